@@ -1,0 +1,236 @@
+#include "Streams.h"
+
+#include "Exceptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rtl {
+
+int64_t TStream::Size()
+{
+    int64_t pos = Seek(0, SeekOrigin::Current);
+    int64_t size = Seek(0, SeekOrigin::End);
+    Seek(pos, SeekOrigin::Beginning);
+    return size;
+}
+
+void TStream::ReadBuffer(void* buffer, int64_t count)
+{
+    if (count != 0 && Read(buffer, count) != count) RaiseReadError();
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count)
+{
+    if (count != 0 && Write(buffer, count) != count) RaiseWriteError();
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count)
+{
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.Size();
+    }
+    constexpr int64_t kBlock = 1 << 20;
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min(count, kBlock)));
+    int64_t left = count;
+    while (left > 0) {
+        int64_t n = std::min(left, kBlock);
+        source.ReadBuffer(buf.data(), n);
+        WriteBuffer(buf.data(), n);
+        left -= n;
+    }
+    return count;
+}
+
+uint8_t TStream::ReadU8() { uint8_t b; ReadBuffer(&b, 1); return b; }
+uint16_t TStream::ReadU16()
+{
+    uint8_t b[2];
+    ReadBuffer(b, 2);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+int32_t TStream::ReadI32()
+{
+    uint8_t b[4];
+    ReadBuffer(b, 4);
+    return static_cast<int32_t>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+}
+void TStream::WriteU8(uint8_t v) { WriteBuffer(&v, 1); }
+void TStream::WriteU16(uint16_t v)
+{
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    WriteBuffer(b, 2);
+}
+void TStream::WriteI32(int32_t v)
+{
+    uint32_t u = static_cast<uint32_t>(v);
+    uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    WriteBuffer(b, 4);
+}
+
+// ---- TFileStream
+
+TFileStream::TFileStream(const std::string& fileName, unsigned mode, bool noFollow) : fileName_(fileName)
+{
+    int extra = O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0);
+    if (mode == fmCreate) {
+        fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | extra, 0644);
+        if (fd_ < 0) RaiseCreateError(fileName);
+    } else {
+        int flags = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+        fd_ = ::open(fileName.c_str(), flags | extra);
+        if (fd_ < 0) RaiseOpenError(fileName);
+        struct stat st {};
+        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            RaiseOpenError(fileName);
+        }
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count)
+{
+    int64_t done = 0;
+    auto* p = static_cast<uint8_t*>(buffer);
+    while (done < count) {
+        ssize_t n = ::read(fd_, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count)
+{
+    int64_t done = 0;
+    auto* p = static_cast<const uint8_t*>(buffer);
+    while (done < count) {
+        ssize_t n = ::write(fd_, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin)
+{
+    int whence = origin == SeekOrigin::Beginning ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (r < 0) RaiseReadError();
+    return r;
+}
+
+void TFileStream::SetSize(int64_t size)
+{
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) RaiseWriteError();
+}
+
+// ---- TMemoryStream
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count)
+{
+    int64_t avail = static_cast<int64_t>(data_.size()) - pos_;
+    int64_t n = std::max<int64_t>(0, std::min(avail, count));
+    if (n > 0) std::memcpy(buffer, data_.data() + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count)
+{
+    if (count <= 0) return 0;
+    if (pos_ + count > static_cast<int64_t>(data_.size())) data_.resize(static_cast<size_t>(pos_ + count));
+    std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
+    pos_ += count;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, SeekOrigin origin)
+{
+    int64_t base = origin == SeekOrigin::Beginning ? 0 : origin == SeekOrigin::Current ? pos_ : static_cast<int64_t>(data_.size());
+    int64_t p = base + offset;
+    if (p < 0) RaiseReadError();
+    pos_ = p;
+    return pos_;
+}
+
+void TMemoryStream::SetSize(int64_t size)
+{
+    data_.resize(static_cast<size_t>(size));
+    if (pos_ > size) pos_ = size;
+}
+
+void TMemoryStream::LoadFromFile(const std::string& fileName)
+{
+    data_ = ReadFileBytes(fileName);
+    pos_ = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& fileName)
+{
+    WriteFileBytes(fileName, data_.data(), data_.size());
+}
+
+// ---- whole files
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
+{
+    TFileStream f(fileName, fmOpenRead);
+    std::vector<uint8_t> bytes(static_cast<size_t>(f.Size()));
+    f.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& fileName, const void* data, size_t size)
+{
+    TFileStream f(fileName, fmCreate);
+    f.WriteBuffer(data, static_cast<int64_t>(size));
+}
+
+void WriteFileAtomic(const std::string& fileName, const void* data, size_t size)
+{
+    std::string tmp = fileName + ".tmp-XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) RaiseCreateError(fileName);
+    std::string tmpName(name.data());
+    auto fail = [&]() {
+        ::close(fd);
+        ::unlink(tmpName.c_str());
+        RaiseCreateError(fileName);
+    };
+    struct stat st {};
+    mode_t perm = 0644;
+    if (::stat(fileName.c_str(), &st) == 0) perm = st.st_mode & 07777;
+    ::fchmod(fd, perm);
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail();
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail();
+    ::close(fd);
+    if (::rename(tmpName.c_str(), fileName.c_str()) != 0) {
+        ::unlink(tmpName.c_str());
+        RaiseCreateError(fileName);
+    }
+}
+
+} // namespace rtl

@@ -1,0 +1,93 @@
+// File and memory streams after the class library's: Read/Write move what they can,
+// ReadBuffer/WriteBuffer move exactly the asked count or raise.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rtl {
+
+enum class SeekOrigin { Beginning, Current, End };
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+    virtual int64_t Read(void* buffer, int64_t count) = 0;
+    virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    virtual int64_t Seek(int64_t offset, SeekOrigin origin) = 0;
+
+    int64_t Position() { return Seek(0, SeekOrigin::Current); }
+    void SetPosition(int64_t pos) { Seek(pos, SeekOrigin::Beginning); }
+    virtual int64_t Size();
+    virtual void SetSize(int64_t size) = 0;
+
+    void ReadBuffer(void* buffer, int64_t count);         // EReadError when short
+    void WriteBuffer(const void* buffer, int64_t count);  // EWriteError when short
+    // Copies count bytes from source's position (count 0: all of source from its start)
+    // in large blocks; returns the number copied.
+    int64_t CopyFrom(TStream& source, int64_t count);
+
+    // Little-endian integers and short strings.
+    uint8_t ReadU8();
+    uint16_t ReadU16();
+    int32_t ReadI32();
+    void WriteU8(uint8_t v);
+    void WriteU16(uint16_t v);
+    void WriteI32(int32_t v);
+};
+
+enum FileMode : unsigned {
+    fmOpenRead = 0x0000,
+    fmOpenWrite = 0x0001,
+    fmOpenReadWrite = 0x0002,
+    fmCreate = 0xFF00,
+};
+
+class TFileStream : public TStream {
+public:
+    // fmCreate creates or empties the file (EFCreateError); the others open an existing file
+    // (EFOpenError). noFollow refuses a path whose last component is a symbolic link.
+    TFileStream(const std::string& fileName, unsigned mode, bool noFollow = false);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+    const std::string& FileName() const { return fileName_; }
+    int Handle() const { return fd_; }
+
+private:
+    std::string fileName_;
+    int fd_ = -1;
+};
+
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName);
+    void Clear() { data_.clear(); pos_ = 0; }
+    const std::vector<uint8_t>& Bytes() const { return data_; }
+    std::vector<uint8_t>& Bytes() { return data_; }
+
+private:
+    std::vector<uint8_t> data_;
+    int64_t pos_ = 0;
+};
+
+// Whole-file helpers.
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName);      // EFOpenError
+void WriteFileBytes(const std::string& fileName, const void* data, size_t size);  // EFCreateError
+// Writes to a temporary file in the same folder and renames it over fileName, so a failure
+// never destroys the previous content.
+void WriteFileAtomic(const std::string& fileName, const void* data, size_t size);
+
+} // namespace rtl

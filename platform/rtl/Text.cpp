@@ -1,0 +1,37 @@
+#include "Text.h"
+
+namespace rtl {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string LowerCase(const std::string& s)
+{
+    std::string r = s;
+    for (char& c : r) c = LowerAscii(c);
+    return r;
+}
+
+std::string UpperCase(const std::string& s)
+{
+    std::string r = s;
+    for (char& c : r) c = UpperAscii(c);
+    return r;
+}
+
+bool SameText(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+bool StartsText(const std::string& prefix, const std::string& s)
+{
+    return s.size() >= prefix.size() && SameText(prefix, s.substr(0, prefix.size()));
+}
+
+std::string IntToStr(long long v) { return std::to_string(v); }
+
+} // namespace rtl

@@ -1,0 +1,193 @@
+#include "common/UMain_Files.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FolderSearch.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char PathDelim = '/';
+
+std::string HomeDir()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+std::string DropTrailingDelims(std::string path)
+{
+    while (path.size() > 1 && path.back() == PathDelim) path.pop_back();
+    return path;
+}
+
+[[noreturn]] void RefuseWinDir(const std::string& dir, const std::string& why)
+{
+    throw rtl::EPathError("Cannot use the folder " + dir + ": " + why);
+}
+
+} // namespace
+
+std::string TUFiles::WinDir()
+{
+    std::string dir;
+    if (const char* env = std::getenv("ZENTREL_WINDOWS_DIR"); env && *env) {
+        dir = env;
+    } else {
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        std::string base = (cache && cache[0] == PathDelim) ? std::string(cache) : HomeDir() + "/.cache";
+        dir = DropTrailingDelims(base) + "/zentrel";
+    }
+    dir = DropTrailingDelims(dir);
+    if (dir.empty() || dir[0] != PathDelim) RefuseWinDir(dir, "it is not an absolute path");
+
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) {
+        // The parents are created like the folder itself, private to the user.
+        for (size_t i = 1; i <= dir.size(); ++i) {
+            if (i < dir.size() && dir[i] != PathDelim) continue;
+            std::string part = dir.substr(0, i);
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+                RefuseWinDir(dir, std::strerror(errno));
+        }
+        if (::lstat(dir.c_str(), &st) != 0) RefuseWinDir(dir, std::strerror(errno));
+    }
+    if (S_ISLNK(st.st_mode)) RefuseWinDir(dir, "it is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) RefuseWinDir(dir, "it is not a folder");
+    if (st.st_uid != ::geteuid()) RefuseWinDir(dir, "it belongs to another user");
+    if ((st.st_mode & 0777) != 0700 && ::chmod(dir.c_str(), 0700) != 0)
+        RefuseWinDir(dir, std::strerror(errno));
+    return dir;
+}
+
+bool TUFiles::CreateDirPath(const std::string& path)
+{
+    if (rtl::DirectoryExists(path)) return true;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != PathDelim) continue;
+        std::string prefix = path.substr(0, i + 1);
+        if (rtl::DirectoryExists(prefix)) continue;
+        if (::mkdir(prefix.c_str(), 0777) != 0) return false;
+    }
+    return true;
+}
+
+bool TUFiles::EmptyDir(const std::string& dir)
+{
+    if (dir.empty()) return false;
+    std::string folder = dir.back() == PathDelim ? dir : dir + PathDelim;
+    if (!rtl::DirectoryExists(folder)) return false;
+    rtl::TStringList names = SearchFiles(folder, "*.*", faFilesOnly);
+    for (const std::string& name : names.Items()) {
+        std::string full = folder + name;
+        struct stat st {};
+        // lstat and unlink act on a symbolic link itself, never on what it points to.
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) != 0) return false;
+    }
+    return true;
+}
+
+rtl::TStringList TUFiles::SearchFiles(const std::string& dir, const std::string& mask, int attr)
+{
+    rtl::TStringList list;
+    if (!rtl::DirectoryExists(dir)) return list;
+    for (const rtl::TSearchRec& rec : rtl::FindAll(dir + mask, rtl::faAnyFile))
+        if ((rec.Attr & attr) == rec.Attr) list.Add(rec.Name);
+    return list;
+}
+
+rtl::TStringList TUFiles::SearchAllFiles(const std::string& dir)
+{
+    return SearchFiles(dir, "*.*", faSearchAll);
+}
+
+rtl::TStringList TUFiles::SearchDirs(const std::string& dir)
+{
+    return SearchFiles(dir, "*.*", faDirsOnly);
+}
+
+rtl::TStringList TUFiles::ExtractMasks(const std::string& masks)
+{
+    rtl::TStringList list;
+    std::string text = masks.empty() ? "*.*" : masks;
+    if (text.back() != ';') text += ';';
+    std::string mask;
+    for (char c : text) {
+        if (c == ';') {
+            list.Add(mask);
+            mask.clear();
+        } else {
+            mask += c;
+        }
+    }
+    return list;
+}
+
+std::string TUFiles::SplitDir(const std::string& path)
+{
+    if (path.empty()) return {};
+    std::string p = path;
+    if (p.back() == PathDelim) p.pop_back();
+    if (p.empty()) return path;   // the root
+    size_t cut = p.rfind(PathDelim);
+    if (cut == std::string::npos) return p;
+    return p.substr(0, cut + 1);
+}
+
+std::string TUFiles::FileToLine(const std::string& fileName, int n)
+{
+    if (!rtl::FileExists(fileName)) return {};
+    rtl::TStringList lines;
+    lines.LoadFromFile(fileName);
+    if (n < 1 || n > lines.Count()) return {};
+    return lines[n - 1];
+}
+
+std::string TUFiles::FileToStr(const std::string& fileName)
+{
+    if (!rtl::FileExists(fileName)) return {};
+    rtl::TStringList lines;
+    lines.LoadFromFile(fileName);
+    return lines.Text();
+}
+
+int64_t TUFiles::FileSizeToInt(const std::string& fileName)
+{
+    struct stat st {};
+    if (!rtl::FileExists(fileName) || ::stat(fileName.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+std::string TUFiles::FileSizeConvert(int64_t bytes)
+{
+    if (bytes <= 999) return std::to_string(bytes) + "b";
+    double value = static_cast<double>(bytes) / 1024;
+    const char* unit = "KB";
+    if (bytes > 999999999) {
+        value = value / 1024 / 1024;
+        unit = "GB";
+    } else if (bytes > 999999) {
+        value = value / 1024;
+        unit = "MB";
+    }
+    // to_chars ignores the locale, so the decimal separator is always ".".
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    return std::string(buf, res.ptr) + unit;
+}
+
+std::string TUFiles::FileSizeToStr(const std::string& fileName)
+{
+    int64_t size = FileSizeToInt(fileName);
+    if (size < 0) return {};
+    return FileSizeConvert(size);
+}

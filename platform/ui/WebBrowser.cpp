@@ -1,0 +1,109 @@
+#include "platform/ui/WebBrowser.h"
+
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace ui {
+
+// The page: every navigation request is reported and accepted; a request for a new window
+// (target="_blank", window.open) is loaded in this same page.
+class TWebBrowser::Page : public QWebEnginePage {
+public:
+    Page(TWebBrowser* owner) : QWebEnginePage(owner), owner_(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (type != NavigationTypeRedirect) owner_->HandleNavigationRequest(url);
+        return true;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+
+private:
+    TWebBrowser* owner_;
+};
+
+TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new QWebEngineView(this);
+    page_ = new Page(this);
+    view_->setPage(page_);
+    layout->addWidget(view_);
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] { HandleLoadStarted(); });
+    connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) { HandleLoadProgress(p); });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) { HandleLoadFinished(ok); });
+    connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& t) { HandleTitleChanged(t); });
+}
+
+TWebBrowser::~TWebBrowser()
+{
+    // The page must go before the view that shows it.
+    view_->setPage(nullptr);
+    delete page_;
+}
+
+std::string TWebBrowser::UrlText(const QUrl& url)
+{
+    if (url.isLocalFile()) return url.toLocalFile().toStdString();
+    return url.toString().toStdString();
+}
+
+QUrl TWebBrowser::UrlFromText(const std::string& text)
+{
+    const QString s = QString::fromStdString(text);
+    if (s.startsWith('/')) return QUrl::fromLocalFile(s);
+    return QUrl::fromUserInput(s);
+}
+
+void TWebBrowser::Navigate(const std::string& url)
+{
+    if (url.empty()) return;
+    page_->load(UrlFromText(url));
+}
+
+void TWebBrowser::Navigate(const std::string& url, int, int, int, int)
+{
+    Navigate(url);
+}
+
+void TWebBrowser::Stop()
+{
+    page_->triggerAction(QWebEnginePage::Stop);
+}
+
+std::string TWebBrowser::LocationURL() const
+{
+    const QUrl url = page_->url();
+    return url.isEmpty() ? std::string() : UrlText(url);
+}
+
+void TWebBrowser::HandleNavigationRequest(const QUrl& url)
+{
+    if (OnBeforeNavigate2) OnBeforeNavigate2(this, UrlText(url));
+}
+
+void TWebBrowser::HandleLoadStarted()
+{
+    if (OnDownloadBegin) OnDownloadBegin(this);
+}
+
+void TWebBrowser::HandleLoadProgress(int progress)
+{
+    if (OnProgressChange) OnProgressChange(this, progress, 100);
+}
+
+void TWebBrowser::HandleLoadFinished(bool)
+{
+    if (OnNavigateComplete2) OnNavigateComplete2(this, LocationURL());
+    if (OnDownloadComplete) OnDownloadComplete(this);
+}
+
+void TWebBrowser::HandleTitleChanged(const QString& title)
+{
+    if (OnTitleChange) OnTitleChange(this, title.toStdString());
+}
+
+} // namespace ui

@@ -1,0 +1,153 @@
+// The Qt backend of the dialogs interface: real message boxes, input box, file and folder
+// pickers with English button texts whatever the desktop's language.
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/QtText.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+
+QWidget* ActiveParent() { return QApplication::activeWindow(); }
+
+QString FilterText(const std::vector<FileFilter>& filters)
+{
+    QStringList parts;
+    for (const FileFilter& f : filters) {
+        QString patterns = QStr(f.patterns);
+        patterns.replace(';', ' ');
+        parts << QStr(f.description) + " (" + patterns + ")";
+    }
+    return parts.join(";;");
+}
+
+class QtDialogs : public IDialogs {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons) override
+    {
+        QMessageBox box(ActiveParent());
+        box.setWindowTitle(QStr(caption));
+        box.setText(QStr(text));
+        switch (icon) {
+        case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case BoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
+        case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        struct Choice { QMessageBox::StandardButton button; const char* text; int result; };
+        std::vector<Choice> choices;
+        int escape = mrCancel;
+        switch (buttons) {
+        case BoxButtons::OK: choices = {{QMessageBox::Ok, "OK", mrOK}}; escape = mrOK; break;
+        case BoxButtons::OKCancel: choices = {{QMessageBox::Ok, "OK", mrOK}, {QMessageBox::Cancel, "Cancel", mrCancel}}; break;
+        case BoxButtons::YesNo: choices = {{QMessageBox::Yes, "&Yes", mrYes}, {QMessageBox::No, "&No", mrNo}}; escape = mrNo; break;
+        case BoxButtons::YesNoCancel:
+            choices = {{QMessageBox::Yes, "&Yes", mrYes}, {QMessageBox::No, "&No", mrNo}, {QMessageBox::Cancel, "Cancel", mrCancel}};
+            break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const Choice& c : choices) set |= c.button;
+        box.setStandardButtons(set);
+        QAbstractButton* escapeButton = nullptr;
+        for (const Choice& c : choices) {
+            QAbstractButton* b = box.button(c.button);
+            b->setText(c.text);
+            if (c.result == escape) escapeButton = b;
+        }
+        box.setDefaultButton(choices.front().button);
+        box.setEscapeButton(escapeButton);
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        for (const Choice& c : choices)
+            if (clicked == box.button(c.button)) return c.result;
+        return escape;
+    }
+
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool masked) override
+    {
+        QInputDialog dlg(ActiveParent());
+        dlg.setInputMode(QInputDialog::TextInput);
+        dlg.setWindowTitle(QStr(caption));
+        dlg.setLabelText(QStr(prompt));
+        dlg.setTextValue(QStr(value));
+        dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+        dlg.setOkButtonText("OK");
+        dlg.setCancelButtonText("Cancel");
+        if (dlg.exec() != QDialog::Accepted) return false;
+        value = StdStr(dlg.textValue());
+        return true;
+    }
+
+    bool PickFile(bool save, const std::string& caption, const std::vector<FileFilter>& filters,
+                  const std::string& initialDir, std::string& fileName)
+    {
+        QFileDialog dlg(ActiveParent(), QStr(caption), QStr(initialDir), FilterText(filters));
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        // Replacing an existing file is the caller's decision.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg.setLabelText(QFileDialog::Accept, save ? "&Save" : "&Open");
+        dlg.setLabelText(QFileDialog::Reject, "Cancel");
+        if (!fileName.empty()) dlg.selectFile(QStr(fileName));
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+        fileName = StdStr(dlg.selectedFiles().front());
+        return true;
+    }
+
+    bool OpenFile(const std::string& caption, const std::vector<FileFilter>& filters, const std::string& initialDir,
+                  std::string& fileName) override
+    {
+        return PickFile(false, caption, filters, initialDir, fileName);
+    }
+
+    bool SaveFile(const std::string& caption, const std::vector<FileFilter>& filters, const std::string& initialDir,
+                  std::string& fileName) override
+    {
+        return PickFile(true, caption, filters, initialDir, fileName);
+    }
+
+    bool SelectFolder(const std::string& caption, std::string& dir) override
+    {
+        QFileDialog dlg(ActiveParent(), QStr(caption), QStr(dir));
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setLabelText(QFileDialog::Accept, "OK");
+        dlg.setLabelText(QFileDialog::Reject, "Cancel");
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+        dir = StdStr(dlg.selectedFiles().front());
+        return true;
+    }
+
+    int ShowModal(QDialog& form) override { return form.exec(); }
+};
+
+IDialogs* g_installed = nullptr;
+
+} // namespace
+
+IDialogs& Dialogs()
+{
+    static QtDialogs qtDialogs;
+    return g_installed ? *g_installed : qtDialogs;
+}
+
+IDialogs* SetDialogs(IDialogs* dialogs)
+{
+    IDialogs* previous = g_installed;
+    g_installed = dialogs;
+    return previous;
+}
+
+} // namespace ui

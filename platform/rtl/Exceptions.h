@@ -33,6 +33,7 @@ RTL_EXCEPTION(ERangeError, Exception);        // "Range check error"
 RTL_EXCEPTION(EInOutError, Exception);        // "I/O error %d"
 RTL_EXCEPTION(EPackError, Exception);         // a resource pack that is refused
 RTL_EXCEPTION(EPathError, Exception);         // a path that would leave its folder
+RTL_EXCEPTION(ELogError, Exception);          // an uninstall-log entry that would break the line format
 
 #undef RTL_EXCEPTION
 

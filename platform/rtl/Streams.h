@@ -48,6 +48,8 @@ public:
     // fmCreate creates or empties the file (EFCreateError); the others open an existing file
     // (EFOpenError). noFollow refuses a path whose last component is a symbolic link.
     TFileStream(const std::string& fileName, unsigned mode, bool noFollow = false);
+    // Takes over an open file descriptor (closed with the stream); fileName only names it.
+    TFileStream(int handle, const std::string& fileName) : fileName_(fileName), fd_(handle) {}
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

@@ -1,0 +1,57 @@
+#include "UC_UnInstall.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FolderSearch.h"
+
+#include <filesystem>
+
+namespace {
+void CreateParentFolders(const std::string& fileName)
+{
+    std::filesystem::path parent = std::filesystem::path(fileName).parent_path();
+    std::error_code ec;
+    // A folder that cannot be made shows up as the file's creation error.
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+} // namespace
+
+TUInstLog::TUInstLog(TLogMode Mode, const std::string& FileName) : mode_(Mode), fileName_(FileName)
+{
+    switch (Mode) {
+    case lmRewrite:
+        if (FileName.empty()) return;
+        CreateParentFolders(FileName);
+        LogFile = std::make_unique<rtl::TFileStream>(FileName, rtl::fmCreate);
+        break;
+    case lmAppend:
+        if (FileName.empty()) return;
+        CreateParentFolders(FileName);
+        if (rtl::FileExists(FileName)) {
+            LogFile = std::make_unique<rtl::TFileStream>(FileName, rtl::fmOpenWrite);
+            LogFile->Seek(0, rtl::SeekOrigin::End);
+        } else {
+            LogFile = std::make_unique<rtl::TFileStream>(FileName, rtl::fmCreate);
+        }
+        break;
+    case lmRead:
+        if (rtl::FileExists(FileName)) LogFile = std::make_unique<rtl::TFileStream>(FileName, rtl::fmOpenRead);
+        break;
+    default:
+        break;
+    }
+}
+
+TUInstLog::~TUInstLog() = default;
+
+void TUInstLog::WriteEntry(TLogEntryKind Kind, const std::string& Text)
+{
+    if (!LogFile || (mode_ != lmRewrite && mode_ != lmAppend)) return;
+    if (Kind >= LogEntryTags.size()) return;
+    if (Text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        throw rtl::ELogError("Uninstall log entry refused: the text holds a line break or a zero byte");
+    std::string line = LogEntryTags[Kind];
+    line += LogFieldDelim;
+    line += Text;
+    line += LogLineBreak;
+    LogFile->WriteBuffer(line.data(), static_cast<int64_t>(line.size()));
+}

@@ -302,7 +302,7 @@ void TRscPackCustom::LoadFromFile(const std::string& FileName)
         }
     }
     // Not a pack at all: passed over without a word.
-    if (header_.Sign != RscPackSign) {
+    if (got < 2 || header_.Sign != RscPackSign) {
         Clear();
         return;
     }

@@ -1,0 +1,104 @@
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(Streams, ExactReadsAndWritesRaiseWhenShort)
+{
+    zt_test::TempDir t;
+    t.Write("f", "abc");
+    rtl::TFileStream f(t / "f", rtl::fmOpenRead);
+    char buf[8] = {};
+    EXPECT_EQ(f.Read(buf, 8), 3);            // Read moves what it can
+    f.SetPosition(0);
+    try {
+        f.ReadBuffer(buf, 4);
+        FAIL() << "no error";
+    } catch (const rtl::EReadError& e) {
+        EXPECT_EQ(e.Message(), "Stream read error");
+        EXPECT_STREQ(e.ClassName(), "EReadError");
+    }
+    f.SetPosition(0);
+    EXPECT_NO_THROW(f.ReadBuffer(buf, 3));
+    EXPECT_THROW(f.WriteBuffer("x", 1), rtl::EWriteError);   // opened for reading only
+
+    rtl::TMemoryStream m(std::vector<uint8_t> {1, 2});
+    EXPECT_THROW(m.ReadI32(), rtl::EReadError);
+}
+
+TEST(Streams, LittleEndianIntegers)
+{
+    rtl::TMemoryStream m;
+    m.WriteU16(0xBEEF);
+    m.WriteI32(-2);
+    m.WriteU8(7);
+    EXPECT_EQ(m.Bytes(), (std::vector<uint8_t> {0xEF, 0xBE, 0xFE, 0xFF, 0xFF, 0xFF, 7}));
+    m.SetPosition(0);
+    EXPECT_EQ(m.ReadU16(), 0xBEEF);
+    EXPECT_EQ(m.ReadI32(), -2);
+    EXPECT_EQ(m.ReadU8(), 7);
+}
+
+TEST(Streams, OpenAndCreateErrorsNameTheFile)
+{
+    zt_test::TempDir t;
+    struct Case {
+        std::string path;
+        unsigned mode;
+        std::string message;
+    } cases[] = {
+        {t / "missing", rtl::fmOpenRead, "Cannot open file " + t / "missing"},
+        {t.Path(), rtl::fmOpenRead, "Cannot open file " + t.Path()},   // a folder is not a file
+        {t / "no/such/dir/f", rtl::fmCreate, "Cannot create file " + t / "no/such/dir/f"},
+    };
+    for (const auto& c : cases) {
+        try {
+            rtl::TFileStream f(c.path, c.mode);
+            ADD_FAILURE() << c.path;
+        } catch (const rtl::EStreamError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+}
+
+TEST(Streams, NoFollowRefusesALinkAndCopyFromMovesExactCounts)
+{
+    zt_test::TempDir t;
+    std::string big(3 * (1 << 20) + 5, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    t.Write("big", big);
+    ASSERT_EQ(::symlink((t / "big").c_str(), (t / "link").c_str()), 0);
+    EXPECT_THROW(rtl::TFileStream(t / "link", rtl::fmOpenRead, true), rtl::EFOpenError);
+    EXPECT_THROW(rtl::TFileStream(t / "link", rtl::fmCreate, true), rtl::EFCreateError);
+
+    rtl::TFileStream src(t / "big", rtl::fmOpenRead);
+    src.SetPosition(3);
+    rtl::TMemoryStream dst;
+    EXPECT_EQ(dst.CopyFrom(src, int64_t(big.size()) - 4), int64_t(big.size()) - 4);
+    EXPECT_EQ(std::string(dst.Bytes().begin(), dst.Bytes().end()), big.substr(3, big.size() - 4));
+    EXPECT_THROW(dst.CopyFrom(src, 2), rtl::EReadError);   // only one byte left
+
+    rtl::TMemoryStream all;
+    all.CopyFrom(src, 0);   // 0: the whole source from its start
+    EXPECT_EQ(all.Bytes().size(), big.size());
+}
+
+TEST(Streams, WriteFileAtomicReplacesAndKeepsMode)
+{
+    zt_test::TempDir t;
+    t.Write("doc", "old");
+    ASSERT_EQ(::chmod((t / "doc").c_str(), 0600), 0);
+    rtl::WriteFileAtomic(t / "doc", "new", 3);
+    EXPECT_EQ(t.Read("doc"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "doc").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(zt_test::ListTree(t.Path()), std::vector<std::string> {"doc"});
+    EXPECT_THROW(rtl::WriteFileAtomic(t / "none/doc", "x", 1), rtl::EFCreateError);
+}
+
+} // namespace

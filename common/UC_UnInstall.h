@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,19 @@ public:
     // is one of the six kinds; otherwise does nothing. Text holding CR, LF or NUL would
     // break the line format and is refused with ELogError.
     void WriteEntry(TLogEntryKind Kind, const std::string& Text);
+
+    // The installer's shorthands, one entry each: "root%key%value", "root%key", a file, a
+    // folder (defined with the installer's routines).
+    void LogDelValue(const std::string& RootName, const std::string& Key, const std::string& ValueName);
+    void LogDelKey(const std::string& RootName, const std::string& Key);
+    void LogDelFile(const std::string& FileName);
+    void LogDelDir(const std::string& DirName);
+
+    // The uninstaller: reads the whole log opened in lmRead, closes it, and carries it out
+    // within what an installation of ours can have made (UC_UnInstall_Execute.h). Does
+    // nothing when the log is not open for reading. OnProgress gets each entry and the
+    // fraction done before it.
+    void Execute(const std::function<void(const std::string& Text, double Fraction)>& OnProgress);
 
     TLogMode Mode() const { return mode_; }
     bool IsOpen() const { return LogFile != nullptr; }

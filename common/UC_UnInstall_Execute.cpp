@@ -1,6 +1,8 @@
 // Reading and carrying out an uninstall log.
 #include "common/UC_UnInstall_Execute.h"
 
+#include "common/UC_UnInstall.h"
+
 #include "platform/rtl/MessageSink.h"
 #include "platform/rtl/Text.h"
 #include "platform/win/SpecialFolders.h"
@@ -264,4 +266,29 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
     reg.CloseKey();
     rtl::ShowMessageBox(list.DoneText, "Uninstall", rtl::mbOK);
     return true;
+}
+
+void TUInstLog::Execute(const std::function<void(const std::string& Text, double Fraction)>& OnProgress)
+{
+    if (!LogFile || Mode() != lmRead) return;
+    // The whole log is read before anything is removed: the log usually lists itself first.
+    std::string text(static_cast<size_t>(LogFile->Size()), '\0');
+    LogFile->SetPosition(0);
+    LogFile->ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
+    LogFile.reset();
+
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (end == std::string::npos) {
+            if (!line.empty() || lines.empty()) lines.push_back(line);
+            break;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    ExecuteUninstall(lines, TUninstallScope::ForLog(FileName()), OnProgress);
 }

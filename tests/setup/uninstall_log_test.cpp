@@ -1,6 +1,8 @@
 // The uninstaller's reading of its command line and log, and the carrying out of a log.
 #include "common/UC_UnInstall_Execute.h"
 
+#include "common/UC_UnInstall.h"
+
 #include "platform/win/Registry.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TempDir.h"
@@ -352,4 +354,34 @@ TEST(UninstallTampered, RootAndHomeAreNoInstallationFolder)
     EXPECT_EQ(TUninstallScope(home / "user", {}, "").FileToDelete(home / "user/docs/keep.txt"), "");
     if (old) setenv("HOME", saved.c_str(), 1);
     else unsetenv("HOME");
+}
+
+TEST(UninstallLogFile, ReadWholeThenCarriedOutOnce)
+{
+    RegistryEnv reg;
+    TempDir tmp;
+    const std::string dir = tmp / "ZTB_1.0";
+    const std::string log = dir + "/uinst.log";
+    tmp.Write("ZTB_1.0/a.txt", "a");
+    tmp.Write("ZTB_1.0/uinst.log", "[DelFile]%" + log + "\r\n[DelFile]%" + dir + "/a.txt\r\n[DelDir]%" + dir +
+                                       "\r\n[UImes 1]%Sure ?\r\n[UImes 2]%Done.\r\n");
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> reported;
+    TUInstLog Log(lmRead, log);
+    Log.Execute([&](const std::string& t, double) { reported.push_back(t); });
+    EXPECT_FALSE(Log.IsOpen());
+    EXPECT_FALSE(fs::exists(dir));   // the log went first, then the file, then the folder
+    EXPECT_EQ(reported, (std::vector<std::string>{log, dir + "/a.txt", dir}));
+    ASSERT_EQ(sink.Boxes().size(), 2u);
+    EXPECT_EQ(sink.Boxes()[0].text, "Sure ?");
+    Log.Execute(nullptr);            // a later call neither asks nor removes
+    EXPECT_EQ(sink.Boxes().size(), 2u);
+
+    // A log opened for writing, or one that does not exist, is not carried out.
+    tmp.Write("other/uinst.log", "");
+    TUInstLog writer(lmAppend, tmp / "other/uinst.log");
+    writer.Execute(nullptr);
+    TUInstLog missing(lmRead, tmp / "missing/uinst.log");
+    missing.Execute(nullptr);
+    EXPECT_EQ(sink.Boxes().size(), 2u);
 }

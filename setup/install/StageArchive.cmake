@@ -1,0 +1,11 @@
+# Gathers what the archive installs into a clean staging folder:
+#   cmake -DBIN_DIR=<product folder> -DSTAGE=<folder> -DITEMS="a;b/c;..." -P StageArchive.cmake
+# Missing items are passed over; folders are copied whole.
+file(REMOVE_RECURSE ${STAGE})
+file(MAKE_DIRECTORY ${STAGE})
+foreach(item IN LISTS ITEMS)
+  if(EXISTS ${BIN_DIR}/${item})
+    get_filename_component(dest ${STAGE}/${item} DIRECTORY)
+    file(COPY ${BIN_DIR}/${item} DESTINATION ${dest} USE_SOURCE_PERMISSIONS)
+  endif()
+endforeach()

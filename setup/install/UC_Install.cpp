@@ -1,0 +1,213 @@
+#include "setup/install/UC_Install.h"
+
+#include "common/UC_ShellWrap.h"
+#include "common/UC_UnInstall.h"
+#include "common/UC_UnInstall_Execute.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/win/DesktopEntry.h"
+#include "platform/win/SpecialFolders.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RealDriveType(const std::string& Path)
+{
+    if (Path.empty() || Path[0] != '/') return DRIVE_NO_ROOT_DIR;
+    fs::path p(Path);
+    std::error_code ec;
+    while (!fs::exists(p, ec) && p.has_parent_path() && p != p.parent_path()) p = p.parent_path();
+    struct statfs st;
+    if (statfs(p.c_str(), &st) != 0) return DRIVE_UNKNOWN;
+    switch (static_cast<unsigned long>(st.f_type)) {
+    case 0x6969:        // NFS
+    case 0x517B:        // SMB
+    case 0xFF534D42:    // CIFS
+    case 0xFE534D42:    // SMB2
+    case 0x73757245:    // Coda
+    case 0x5346414F:    // AFS
+    case 0x00C36400:    // Ceph
+    case 0x01021997:    // 9P
+        return DRIVE_REMOTE;
+    case 0x9660:        // ISO 9660
+    case 0x15013346:    // UDF
+        return DRIVE_CDROM;
+    case 0x01021994:    // tmpfs
+    case 0x858458F6:    // ramfs
+        return DRIVE_RAMDISK;
+    default:
+        return DRIVE_FIXED;
+    }
+}
+
+TDriveTypeFn& DriveTypeFn()
+{
+    static TDriveTypeFn fn;
+    return fn;
+}
+
+} // namespace
+
+int GetDriveType(const std::string& Path)
+{
+    return DriveTypeFn() ? DriveTypeFn()(Path) : RealDriveType(Path);
+}
+
+TDriveTypeFn SetDriveTypeFunction(TDriveTypeFn Fn)
+{
+    TDriveTypeFn old = std::move(DriveTypeFn());
+    DriveTypeFn() = std::move(Fn);
+    return old;
+}
+
+bool CheckInstallPath(const std::string& Path, bool CreateIt)
+{
+    if (Path.empty() || Path[0] != '/') return false;
+    switch (GetDriveType(Path)) {
+    case DRIVE_NO_ROOT_DIR:
+    case DRIVE_REMOTE:
+    case DRIVE_CDROM:
+    case DRIVE_RAMDISK:
+        return false;
+    default:
+        break;
+    }
+    if (!CreateIt) return true;
+    std::error_code ec;
+    fs::create_directories(Path, ec);
+    return fs::is_directory(Path, ec);
+}
+
+std::string GetSpecialFolder(TSpecialFolder Folder)
+{
+    switch (Folder) {
+    case sfWindows: return ReadShellFolder(1);
+    case sfDesktop: return ReadShellFolder(2);
+    case sfStartUp: return ReadShellFolder(5);
+    case sfQuickLaunch: return ReadShellFolder(3);
+    case sfPrograms: return ReadShellFolder(4);
+    case sfProgramFiles: return ReadShellFolder(6);
+    default: return "";
+    }
+}
+
+std::string ReadShellFolder(int Index)
+{
+    static const win::ShellFolder folders[] = {win::ShellFolder::Windows, win::ShellFolder::Desktop,
+                                               win::ShellFolder::QuickLaunch, win::ShellFolder::Programs,
+                                               win::ShellFolder::StartUp, win::ShellFolder::ProgramFiles};
+    if (Index < 1 || Index > 6) return "";
+    return win::ShellFolderPath(folders[Index - 1]);
+}
+
+std::vector<std::string> SplitArguments(const std::string& Arguments)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    bool inQuotes = false, have = false;
+    for (char c : Arguments) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            have = true;
+        } else if ((c == ' ' || c == '\t') && !inQuotes) {
+            if (have) out.push_back(cur);
+            cur.clear();
+            have = false;
+        } else {
+            cur += c;
+            have = true;
+        }
+    }
+    if (have) out.push_back(cur);
+    return out;
+}
+
+bool SaveShellLink(const std::string& LinkFile, const TShellLink& Link)
+{
+    std::vector<std::string> argv = {Link.Path};
+    for (const std::string& a : SplitArguments(Link.Arguments)) argv.push_back(a);
+    std::string text = win::DesktopEntryText({
+        {"Type", "Application"},
+        {"Name", win::DesktopEscapeString(Link.Description)},
+        {"Exec", win::DesktopExecValue(argv)},
+        {"Path", win::DesktopEscapeString(Link.WorkingDirectory)},
+        {"Terminal", "false"},
+    });
+    try {
+        rtl::WriteFileAtomic(LinkFile, text.data(), text.size());
+        // Desktops start launchers from the desktop folder only when they are executable.
+        chmod(LinkFile.c_str(), 0755);
+        return true;
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+}
+
+std::string CreateShortcut(const std::string& Target, const std::string& Arguments, const std::string& WorkDir,
+                           const std::string& LinkName, const std::string& Group, TShortcutPlace Place)
+{
+    if (Target.empty()) return "";
+    std::string name = LinkName;
+    if (name.empty()) name = "ShortCut to" + fs::path(Target).filename().string();
+    if (name.find('/') != std::string::npos || name == "." || name == "..") return "";
+
+    std::string folder;
+    bool create = false;
+    switch (Place) {
+    case spDesktop: folder = ReadShellFolder(2); break;
+    case spStartUp: folder = ReadShellFolder(5); break;
+    // Quick Launch is a folder of our own, which nothing else creates.
+    case spQuickLaunch: folder = ReadShellFolder(3); create = true; break;
+    case spFolder: folder = Group; create = true; break;
+    case spProgramsGroup: folder = JoinPath(ReadShellFolder(4), Group); create = true; break;
+    default: break;
+    }
+    // No folder: nothing is written (never a file in the root folder).
+    if (folder.empty() || folder[0] != '/') return "";
+    if (create) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+    }
+    std::string linkFile = folder + "/" + name + ".desktop";
+    return SaveShellLink(linkFile, {Target, Arguments, WorkDir, name}) ? linkFile : "";
+}
+
+std::string UninstallKey(const std::string& KeyName) { return std::string(UninstallKeyPrefix) + KeyName; }
+
+void RegisterUninstall(win::HKEY Root, const std::string& KeyName, const std::string& DisplayName,
+                       const std::string& UninstallCommand, const std::string& LogName)
+{
+    const std::string key = UninstallKey(KeyName);
+    {
+        win::TRegistry reg(Root);
+        if (!reg.OpenKey(key, true)) throw win::ERegistryException("Failed to set data for 'DisplayName'");
+        reg.WriteString("DisplayName", DisplayName);
+        reg.WriteString("UninstallString", UninstallCommand);
+    }
+    if (LogName.empty()) return;
+    std::string rootName = Root == win::HKEY_CURRENT_USER ? "HKEY_CU" : Root == win::HKEY_LOCAL_MACHINE ? "HKEY_LM" : "";
+    TUInstLog log(lmAppend, LogName);
+    log.LogDelValue(rootName, key, "DisplayName");
+    log.LogDelValue(rootName, key, "UninstallString");
+    log.LogDelKey(rootName, key);
+}
+
+// The installer's shorthands of the uninstall log.
+void TUInstLog::LogDelValue(const std::string& RootName, const std::string& Key, const std::string& ValueName)
+{
+    WriteEntry(leDelValue, RootName + "%" + Key + "%" + ValueName);
+}
+
+void TUInstLog::LogDelKey(const std::string& RootName, const std::string& Key)
+{
+    WriteEntry(leDelKey, RootName + "%" + Key);
+}
+
+void TUInstLog::LogDelFile(const std::string& FileName) { WriteEntry(leDelFile, FileName); }
+
+void TUInstLog::LogDelDir(const std::string& DirName) { WriteEntry(leDelDir, DirName); }

@@ -1,0 +1,316 @@
+#include "setup/install/UF_Main.h"
+
+#include "common/UC_ShellWrap.h"
+#include "common/UC_UnInstall.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FolderSearch.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Jpeg.h"
+#include "platform/ui/Pump.h"
+#include "setup/install/InstallPack.h"
+#include "setup/install/UC_Install.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace install {
+
+namespace {
+
+QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h, bool lowered)
+{
+    auto* p = new QFrame(parent);
+    p->setObjectName(name);
+    p->setGeometry(x, y, w, h);
+    p->setFrameStyle(lowered ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    p->setLineWidth(1);
+    return p;
+}
+
+void SetBackground(QWidget* w, QPalette::ColorRole role, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+template <class T>
+T* Named(T* w, const char* name, int x, int y, int width, int height)
+{
+    w->setObjectName(name);
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+QPixmap ProductPicture()
+{
+    QFile f(":/setup/install/Install.jpg");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = f.readAll();
+    return QPixmap::fromImage(ui::DecodeJpeg(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+}
+
+} // namespace
+
+TForm1::TForm1(const std::string& sourceDir, QWidget* parent) : QWidget(parent), SourceDir(sourceDir)
+{
+    setObjectName("Form1");
+    setFixedSize(500, 376);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+
+    Image1 = Named(new QLabel(this), "Image1", 0, 0, 500, 376);
+    Image1->setPixmap(ProductPicture());
+
+    Panel1 = MakePanel(this, "Panel1", 0, 180, 500, 101, false);
+    Panel2 = MakePanel(Panel1, "Panel2", 10, 10, 481, 81, true);
+    Panel3 = MakePanel(Panel2, "Panel3", 5, 5, 396, 71, true);
+    Panel4 = MakePanel(Panel2, "Panel4", 405, 5, 71, 71, true);
+
+    CB1 = Named(new QCheckBox("Add to start menu.", Panel3), "CB1", 15, 11, 106, 17);
+    CB1->setChecked(true);
+    CB2 = Named(new QCheckBox("Add to Quick Launch.", Panel3), "CB2", 135, 11, 126, 17);
+    CB2->setChecked(true);
+    CB3 = Named(new QCheckBox("Desktop shortcut.", Panel3), "CB3", 275, 11, 106, 17);
+    Label1 = Named(new QLabel("Location :", Panel3), "Label1", 15, 46, 47, 13);
+    BLoc = Named(new QLineEdit(Panel3), "BLoc", 70, 46, 266, 14);
+    BLoc->setFrame(false);
+    BLoc->setReadOnly(true);
+    BLoc->setTextMargins(0, 0, 0, 0);
+    Button4 = Named(new QPushButton(". . .", Panel3), "Button4", 345, 45, 36, 16);
+    QFont bold("MS Sans Serif");
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    Button4->setFont(bold);
+    PB = Named(new QProgressBar(Panel3), "PB", 15, 35, 366, 26);
+    PB->setRange(0, 100);
+    PB->setValue(0);
+    PB->setTextVisible(false);
+    PB->hide();
+
+    Button6 = Named(new QPushButton("Exit", Panel4), "Button6", 5, 6, 61, 20);
+    Button5 = Named(new QPushButton("Install", Panel4), "Button5", 5, 41, 61, 25);
+
+    setTabOrder(CB3, CB1);
+    setTabOrder(CB1, CB2);
+    setTabOrder(CB2, BLoc);
+    setTabOrder(BLoc, Button4);
+    setTabOrder(Button4, Button6);
+    setTabOrder(Button6, Button5);
+
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+
+    FormCreate();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = screen->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TForm1::FormCreate()
+{
+    setWindowTitle("Zentrel Browser installation");
+    // The default folder must pass the same test as a chosen one; otherwise none is offered
+    // and the user chooses one.
+    std::string dir = JoinPath(GetSpecialFolder(sfProgramFiles), InstallFolderName);
+    InstallDir = CheckInstallPath(dir, false) ? dir : std::string();
+    PanelColor = QColor(159, 175, 229);
+    EditColor = QColor(189, 205, 255);
+    SetBackground(BLoc, QPalette::Base, EditColor);
+    SetBackground(Panel1, QPalette::Window, PanelColor);
+    SetBackground(Panel2, QPalette::Window, PanelColor);
+    ShowLocation();
+}
+
+void TForm1::ShowLocation() { BLoc->setText(QString::fromStdString(InstallDir)); }
+
+void TForm1::ShowMessage(const std::string& Text)
+{
+    ui::Dialogs().MessageBox(Text, ui::ApplicationTitle(), ui::BoxIcon::None, ui::BoxButtons::OK);
+}
+
+void TForm1::Button4Click()
+{
+    std::string chosen;
+    if (!ui::Dialogs().SelectFolder("install_directory_folder/ZTB_1.0", chosen)) return;
+    std::string dir = JoinPath(chosen, InstallFolderName);
+    if (CheckInstallPath(dir, true)) InstallDir = dir;
+    else ShowMessage("Cannot install to this path.\n\rPlease choose another one.");
+    ShowLocation();
+}
+
+void TForm1::Button6Click() { close(); }
+
+void TForm1::PackProgress(const std::string&, double Fraction)
+{
+    PB->setValue(std::clamp(static_cast<int>(std::lround(Fraction * 100)), 0, 100));
+    PB->repaint();
+}
+
+void TForm1::EnableControls(bool Enable)
+{
+    for (QWidget* w : {static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button6), static_cast<QWidget*>(CB1),
+                       static_cast<QWidget*>(CB2), static_cast<QWidget*>(CB3), static_cast<QWidget*>(BLoc)})
+        w->setEnabled(Enable);
+    Label1->setVisible(Enable);
+    BLoc->setVisible(Enable);
+    Button4->setVisible(Enable);
+    PB->setVisible(!Enable);
+}
+
+void TForm1::StepProgress(int Delta)
+{
+    PB->setValue(std::min(PB->value() + Delta, PB->maximum()));
+    PB->repaint();
+}
+
+void TForm1::CopyUninstaller()
+{
+    const std::string source = JoinPath(SourceDir, UninstallProgram);
+    const std::string folder = ReadShellFolder(1);
+    if (folder.empty()) rtl::RaiseCreateError(UninstallProgram);
+    const std::string dest = JoinPath(folder, UninstallProgram);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) && std::filesystem::create_directories(folder, ec))
+        chmod(folder.c_str(), 0700);
+    std::vector<uint8_t> bytes = rtl::ReadFileBytes(source);
+    // A new file renamed over the old one: a running uninstaller is not disturbed, and a
+    // symbolic link in its place is replaced, not written through.
+    rtl::WriteFileAtomic(dest, bytes.data(), bytes.size());
+    if (chmod(dest.c_str(), 0755) != 0) rtl::RaiseCreateError(dest);
+}
+
+void TForm1::MakeProgramsExecutable()
+{
+    for (const char* name : {MakerProgram, BrowserProgram}) {
+        const std::string path = JoinPath(InstallDir, name);
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, 0755);
+        ::close(fd);
+    }
+}
+
+void TForm1::Button5Click()
+{
+    // A click that arrives while the installation runs (in its message pass) does nothing.
+    if (running_) return;
+    ui::TReentryGuard guard(running_);
+    EnableControls(false);
+    ui::ProcessMessages();
+    bool completed = false;
+    try {
+        completed = Install();
+    } catch (...) {
+        EnableControls(true);
+        throw;
+    }
+    if (!completed) return;
+    EnableControls(true);
+    ShowMessage("Install completed.");
+    close();
+}
+
+bool TForm1::Install()
+{
+    const std::string archive = JoinPath(SourceDir, ArchiveName);
+    if (!rtl::FileExists(archive)) {
+        ShowMessage("Resource file not found");
+        close();
+        return false;
+    }
+    StepProgress(1);
+
+    // The archive is opened (and its password asked) before anything is written: a refused
+    // password or a file that is no archive installs nothing.
+    auto pack = TRscPackCustom::CreateFromFile<TInstallPack>(
+        archive, [this](const std::string& name, double f) { PackProgress(name, f); });
+    if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) {
+        // A refused password has been told already.
+        if (!pack->PasswordAsked()) ShowMessage("Resource file is not a valid archive");
+        EnableControls(true);
+        return false;
+    }
+    if (!CheckInstallPath(InstallDir, true)) {
+        ShowMessage("Cannot install to this path.\n\rPlease choose another one.");
+        EnableControls(true);
+        return false;
+    }
+
+    const std::string log = JoinPath(InstallDir, LogName);
+    const std::string maker = JoinPath(InstallDir, MakerProgram);
+    const std::string browser = JoinPath(InstallDir, BrowserProgram);
+    const std::string uninstaller = JoinPath(ReadShellFolder(1), UninstallProgram);
+
+    if (rtl::FileExists(log) || rtl::IsSymLink(log)) unlink(log.c_str());
+    {
+        TUInstLog first(lmAppend, log);
+        first.LogDelFile(log);
+    }
+    StepProgress(1);
+
+    pack->ExtractTo(InstallDir, log);
+    pack.reset();
+    MakeProgramsExecutable();
+    StepProgress(1);
+
+    {
+        TUInstLog Log(lmAppend, log);
+        Log.WriteEntry(leConfirmText, "Do you really want to uninstall Zentrel Browser ?");
+        StepProgress(1);
+        Log.WriteEntry(leDoneText, "Uninstall completed.");
+        StepProgress(1);
+
+        auto links = [&](TShortcutPlace place) {
+            Log.LogDelFile(CreateShortcut(maker, "", InstallDir, "ZTMaker ShortCut", "", place));
+            StepProgress(1);
+            Log.LogDelFile(CreateShortcut(browser, "", InstallDir, "ZTBrowser ShortCut", "", place));
+            StepProgress(1);
+        };
+        if (CB3->isChecked()) links(spDesktop);
+        if (CB2->isChecked()) links(spQuickLaunch);
+        if (CB1->isChecked()) {
+            std::string link = CreateShortcut(maker, "", InstallDir, "ZTMaker ShortCut", ProductName, spProgramsGroup);
+            Log.LogDelFile(link);
+            StepProgress(1);
+            // The group folder, with its trailing separator (nothing when the link failed).
+            Log.LogDelDir(link.empty() ? std::string() : link.substr(0, link.rfind('/') + 1));
+            StepProgress(1);
+            Log.LogDelFile(CreateShortcut(browser, "", InstallDir, "ZTBrowser ShortCut", ProductName, spProgramsGroup));
+            StepProgress(1);
+            Log.LogDelFile(CreateShortcut(uninstaller, "#uninstall \"" + log + "\"", InstallDir, "Uninstall",
+                                          ProductName, spProgramsGroup));
+            StepProgress(1);
+        }
+    }
+    CopyUninstaller();
+    StepProgress(1);
+
+    RegisterUninstall(win::HKEY_LOCAL_MACHINE, ProductName, ProductName,
+                      "\"" + uninstaller + "\" #uninstall \"" + log + "\"", log);
+    StepProgress(1);
+    return true;
+}
+
+} // namespace install

@@ -1,0 +1,355 @@
+#include "platform/ui/MenuBridge.h"
+
+#include "platform/rtl/KeyNames.h"
+#include "platform/ui/MenuBridgeKeys.h"
+#include "platform/ui/MenuStyle.h"
+#include "platform/ui/QtText.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleOptionMenuItem>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+const char* const kBridgeProperty = "ztMenuBridge";
+
+// Qt's menus with the style option's object set to the item's action, so that the style can
+// find the item.
+class BridgeMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        option->styleObject = const_cast<QAction*>(action);
+    }
+};
+
+class BridgeMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenuBar::initStyleOption(option, action);
+        option->styleObject = const_cast<QAction*>(action);
+    }
+};
+
+void SendStyleChange(QWidget* widget)
+{
+    if (!widget) return;
+    QEvent event(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TMenuBridge::TMenuBridge(TMenu& menu, QWidget* window) : menu_(&menu), window_(window)
+{
+    menu_->AddObserver(this);
+    Schedule();
+}
+
+TMenuBridge::~TMenuBridge()
+{
+    if (menu_) menu_->RemoveObserver(this);
+    ReleaseQtObjects();
+    if (bar_) bar_->setProperty(kBridgeProperty, QVariant());
+    delete popup_.data();
+}
+
+QMenuBar* TMenuBridge::MenuBar()
+{
+    if (!bar_) {
+        bar_ = new BridgeMenuBar(window_);
+        bar_->setNativeMenuBar(false);
+        bar_->setStyle(TMenuStyle::Instance());
+        bar_->setProperty(kBridgeProperty, QVariant::fromValue<QObject*>(this));
+        structureDirty_ = true;
+        Sync();
+    }
+    return bar_;
+}
+
+QMenu* TMenuBridge::PopupMenu()
+{
+    if (!popup_) {
+        popup_ = new BridgeMenu(window_);
+        popup_->setStyle(TMenuStyle::Instance());
+        popup_->setSeparatorsCollapsible(false);
+        popup_->setProperty(kBridgeProperty, QVariant::fromValue<QObject*>(this));
+        structureDirty_ = true;
+        Sync();
+    }
+    return popup_;
+}
+
+void TMenuBridge::MenuChanged(TMenu&, TMenuItem* item, TMenuChange change)
+{
+    switch (change) {
+    case TMenuChange::Structure: structureDirty_ = true; break;
+    case TMenuChange::Menu: allChanged_ = true; break;
+    case TMenuChange::Properties:
+        if (!structureDirty_ && !allChanged_) changedItems_.insert(item);
+        break;
+    }
+    Schedule();
+}
+
+void TMenuBridge::MenuDestroying(TMenu&)
+{
+    ReleaseQtObjects();
+    menu_ = nullptr;
+}
+
+void TMenuBridge::Schedule()
+{
+    if (scheduled_) return;
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (scheduled_) Sync();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMenuBridge::Sync()
+{
+    scheduled_ = false;
+    if (!menu_) return;
+    if (structureDirty_ || allChanged_) {
+        // A change of the menu's own settings may change how every item shows its shortcut:
+        // rebuilding is the simple way, and such changes are rare.
+        Rebuild();
+        return;
+    }
+    std::unordered_set<QWidget*> containers;
+    bool shortcuts = false;
+    for (const TMenuItem* item : changedItems_) {
+        shortcuts = shortcuts || item->ShortCut() != 0 || withShortcut_.count(item);
+        auto it = nodes_.find(item);
+        if (it == nodes_.end() || !it->second.action) continue;
+        UpdateAction(it->second.action, item);
+        const TMenuItem* parent = item->Parent();
+        if (parent == menu_->Items()) containers.insert(menu_->IsMainMenu() ? static_cast<QWidget*>(bar_.data()) : static_cast<QWidget*>(popup_.data()));
+        else if (auto p = nodes_.find(parent); p != nodes_.end()) containers.insert(p->second.submenu);
+    }
+    changedItems_.clear();
+    for (QWidget* w : containers) SendStyleChange(w);
+    if (shortcuts) {
+        for (auto& s : shortcuts_)
+            if (s) s->deleteLater();
+        shortcuts_.clear();
+        withShortcut_.clear();
+        AddShortcuts(menu_->Items());
+    }
+}
+
+void TMenuBridge::ReleaseQtObjects()
+{
+    if (bar_) {
+        for (QAction* a : bar_->actions()) bar_->removeAction(a);
+    }
+    if (popup_) {
+        for (QAction* a : popup_->actions()) popup_->removeAction(a);
+    }
+    for (auto& [item, node] : nodes_) {
+        if (node.submenu) {
+            node.submenu->setProperty(kBridgeProperty, QVariant());
+            node.submenu->deleteLater();
+        }
+        if (node.action) node.action->deleteLater();
+    }
+    nodes_.clear();
+    groups_.clear();
+    for (auto& s : shortcuts_)
+        if (s) s->deleteLater();
+    shortcuts_.clear();
+    withShortcut_.clear();
+    changedItems_.clear();
+}
+
+void TMenuBridge::Rebuild()
+{
+    ReleaseQtObjects();
+    structureDirty_ = false;
+    allChanged_ = false;
+    if (!menu_) return;
+    if (menu_->IsMainMenu()) {
+        if (bar_) PopulateBar();
+    } else if (popup_) {
+        Populate(menu_->Items(), popup_);
+    }
+    AddShortcuts(menu_->Items());
+}
+
+bool TMenuBridge::ShowsShortcutText(const TMenuItem* item) const
+{
+    return !(menu_ && menu_->OwnerDraw() && item->OnAdvancedDrawItem());
+}
+
+void TMenuBridge::UpdateAction(QAction* action, const TMenuItem* item) const
+{
+    QString text = QStr(item->Caption());
+    if (item->ShortCut() && ShowsShortcutText(item)) {
+        const std::string shortcut = rtl::ShortCutToText(item->ShortCut());
+        if (!shortcut.empty()) text += QLatin1Char('\t') + QStr(shortcut);
+    }
+    if (action->text() != text) action->setText(text);
+    action->setStatusTip(QStr(item->Hint()));
+    action->setEnabled(item->Enabled());
+    action->setCheckable(item->Checked() || item->RadioItem());
+    action->setChecked(item->Checked());
+    action->setVisible(item->Visible());
+}
+
+QAction* TMenuBridge::MakeAction(TMenuItem* item)
+{
+    auto* action = new QAction(this);
+    action->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(item)));
+    Node& node = nodes_[item];
+    node.action = action;
+    if (item->IsLine()) {
+        action->setSeparator(true);
+        UpdateAction(action, item);
+        return action;
+    }
+    UpdateAction(action, item);
+    if (item->Count() > 0) {
+        auto* menu = new BridgeMenu(window_);
+        menu->setStyle(TMenuStyle::Instance());
+        menu->setSeparatorsCollapsible(false);
+        menu->setProperty(kBridgeProperty, QVariant::fromValue<QObject*>(this));
+        action->setMenu(menu);
+        node.submenu = menu;
+        groups_[menu] = item;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { OpenSubmenu(menu); });
+    } else {
+        connect(action, &QAction::triggered, this, [this, action] {
+            if (TMenuItem* target = ItemOf(action)) target->Click();
+        });
+    }
+    return action;
+}
+
+void TMenuBridge::PopulateBar()
+{
+    QList<QAction*> actions;
+    TMenuItem* root = menu_->Items();
+    actions.reserve(root->Count());
+    for (int i = 0; i < root->Count(); ++i) actions.append(MakeAction(root->Items(i)));
+    bar_->addActions(actions);
+    SendStyleChange(bar_);
+}
+
+void TMenuBridge::Populate(TMenuItem* group, QMenu* menu)
+{
+    QList<QAction*> actions;
+    actions.reserve(group->Count());
+    for (int i = 0; i < group->Count(); ++i) actions.append(MakeAction(group->Items(i)));
+    menu->addActions(actions);
+    if (auto it = nodes_.find(group); it != nodes_.end()) it->second.populated = true;
+}
+
+void TMenuBridge::OpenSubmenu(QMenu* menu)
+{
+    if (structureDirty_) Sync();
+    auto it = groups_.find(menu);
+    if (it == groups_.end()) return;
+    TMenuItem* group = it->second;
+    Node& node = nodes_[group];
+    if (!node.populated) Populate(group, menu);
+    // The platform runs a group's OnClick each time its submenu opens.
+    group->Click();
+}
+
+void TMenuBridge::PopulateAll()
+{
+    Sync();
+    for (;;) {
+        std::vector<std::pair<TMenuItem*, QMenu*>> pending;
+        for (auto& [item, node] : nodes_)
+            if (node.submenu && !node.populated) pending.emplace_back(const_cast<TMenuItem*>(item), node.submenu);
+        if (pending.empty()) break;
+        for (auto& [item, menu] : pending) Populate(item, menu);
+    }
+}
+
+void TMenuBridge::AddShortcuts(TMenuItem* item)
+{
+    if (!window_) return;
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* child = item->Items(i);
+        if (child->ShortCut()) {
+            const QKeySequence keys = KeySequenceFromShortCut(child->ShortCut());
+            if (!keys.isEmpty()) {
+                auto* action = new QAction(window_);
+                action->setShortcut(keys);
+                action->setShortcutContext(Qt::WindowShortcut);
+                action->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(child)));
+                window_->addAction(action);
+                connect(action, &QAction::triggered, this, [this, action] {
+                    if (TMenuItem* target = ItemOf(action)) target->Click();
+                });
+                shortcuts_.emplace_back(action);
+                withShortcut_.insert(child);
+            }
+        }
+        AddShortcuts(child);
+    }
+}
+
+TMenuItem* TMenuBridge::ItemOf(const QAction* action) const
+{
+    if (!action || structureDirty_ || !menu_) return nullptr;
+    const QVariant data = action->data();
+    if (!data.canConvert<quintptr>()) return nullptr;
+    return reinterpret_cast<TMenuItem*>(data.value<quintptr>());
+}
+
+QAction* TMenuBridge::ActionOf(const TMenuItem* item) const
+{
+    auto it = nodes_.find(item);
+    return it == nodes_.end() ? nullptr : it->second.action;
+}
+
+QMenu* TMenuBridge::SubMenuOf(const TMenuItem* item) const
+{
+    auto it = nodes_.find(item);
+    return it == nodes_.end() ? nullptr : it->second.submenu;
+}
+
+std::vector<QAction*> TMenuBridge::ShortcutActions() const
+{
+    std::vector<QAction*> out;
+    for (const auto& s : shortcuts_)
+        if (s) out.push_back(s);
+    return out;
+}
+
+TMenuItem* TMenuBridge::ItemOfStyleObject(const QObject* object)
+{
+    const auto* action = qobject_cast<const QAction*>(object);
+    if (!action) return nullptr;
+    const auto* bridge = qobject_cast<const TMenuBridge*>(action->parent());
+    return bridge ? bridge->ItemOf(action) : nullptr;
+}
+
+bool TMenuBridge::IsOwnerDrawn(const QWidget* widget)
+{
+    if (!widget) return false;
+    const auto* bridge = qobject_cast<const TMenuBridge*>(widget->property(kBridgeProperty).value<QObject*>());
+    return bridge && bridge->menu_ && bridge->menu_->OwnerDraw();
+}
+
+} // namespace ui

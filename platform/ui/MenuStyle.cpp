@@ -95,12 +95,15 @@ QSize TMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option
 {
     const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (!mi || (type != CT_MenuItem && type != CT_MenuBarItem)) return QProxyStyle::sizeFromContents(type, option, size, widget);
-    const QStyleOptionMenuItem base = Restored(*mi, widget);
-    const QSize proposed = QProxyStyle::sizeFromContents(type, &base, size, widget);
     TMenuItem* item = OwnerDrawnItem(option);
-    if (!item || !item->OnMeasureItem()) return proposed;
-    int width = proposed.width();
-    int height = proposed.height();
+    if (!item || !item->OnMeasureItem()) {
+        const QStyleOptionMenuItem base = Restored(*mi, widget);
+        return QProxyStyle::sizeFromContents(type, &base, size, widget);
+    }
+    // The handler starts from the size of the item's contents, without the base style's
+    // margins and minimum widths.
+    int width = size.width();
+    int height = size.height();
     TCanvas canvas;
     item->OnMeasureItem().Code(item, canvas, width, height);
     return QSize(std::max(0, width) + kExtraWidth, std::max(0, height));

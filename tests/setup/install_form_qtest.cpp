@@ -1,0 +1,417 @@
+// Install's window and its install sequence on a private HOME, XDG folders, registry store
+// and Windows folder.
+#include "setup/install/UF_Main.h"
+
+#include "common/UC_RscPack.h"
+#include "common/UC_UnInstall_Execute.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/MessageSink.h"
+#include "platform/ui/Application.h"
+#include "platform/win/Registry.h"
+#include "setup/install/InstallPack.h"
+#include "tests/setup/SetupTestEnv.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using zt_test::ScriptedDialogs;
+using zt_test::SetupEnv;
+
+namespace {
+
+const std::string UKey = std::string(UninstallKeyPrefix) + "Zentrel Browser";
+
+// Writes packs with a password, as an archive's maker would.
+class TPasswordPack : public TRscPackCustom {
+public:
+    using TRscPackCustom::TRscPackCustom;
+    void GetPassword(bool, std::string& Password) override { Password = "Secret"; }
+    void TransformPassword(const std::string& Password, std::string& Result) override { Result = Password; }
+};
+
+template <class TPack = TRscPackCustom>
+void WritePack(const std::string& folder, const std::string& file, TRscPackMode mode = rpmBuildLogged)
+{
+    TPack pack;
+    pack.SetMode(mode);
+    pack.ItemControl().AddDir(folder + "/", true);
+    pack.SaveToFile(file);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return out;
+}
+
+bool Executable(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR);
+}
+
+// The product folder that Install runs from: the archive and the uninstaller.
+class InstallRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::InstallDialogMessageSink();
+        const auto& d = env.Dir();
+        d.Write("stage/ZTMaker", "maker program");
+        d.Write("stage/ZTBrowser", "browser program");
+        d.Write("stage/setup.htm", "<html>setup</html>");
+        d.Write("stage/help/help.htm", "<html>help</html>");
+        d.Write("product/Uninstall_ZTB", "uninstaller program");
+        source = d / "product/";
+        archive = d / "product/data.arh";
+        WritePack(d / "stage", archive);
+        inst = env.ProgramFiles() + "/ZTB_1.0";
+        log = inst + "/uinst.log";
+        uninstaller = env.Windows() + "/Uninstall_ZTB";
+    }
+    void TearDown() override { rtl::SetMessageSink({}); }
+
+    std::vector<std::string> ArchiveLines() const
+    {
+        return {"[DelDir]%" + inst, "[DelDir]%" + inst + "/help", "[DelFile]%" + inst + "/ZTBrowser",
+                "[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/setup.htm",
+                "[DelFile]%" + inst + "/help/help.htm"};
+    }
+    std::vector<std::string> Expected(bool desktop, bool quick, bool start) const
+    {
+        std::vector<std::string> l = {"[DelFile]%" + log};
+        for (const std::string& s : ArchiveLines()) l.push_back(s);
+        l.push_back("[UImes 1]%Do you really want to uninstall Zentrel Browser ?");
+        l.push_back("[UImes 2]%Uninstall completed.");
+        if (desktop) {
+            l.push_back("[DelFile]%" + env.Desktop() + "/ZTMaker ShortCut.desktop");
+            l.push_back("[DelFile]%" + env.Desktop() + "/ZTBrowser ShortCut.desktop");
+        }
+        if (quick) {
+            l.push_back("[DelFile]%" + env.QuickLaunch() + "/ZTMaker ShortCut.desktop");
+            l.push_back("[DelFile]%" + env.QuickLaunch() + "/ZTBrowser ShortCut.desktop");
+        }
+        if (start) {
+            const std::string group = env.Programs() + "/Zentrel Browser/";
+            l.push_back("[DelFile]%" + group + "ZTMaker ShortCut.desktop");
+            l.push_back("[DelDir]%" + group);
+            l.push_back("[DelFile]%" + group + "ZTBrowser ShortCut.desktop");
+            l.push_back("[DelFile]%" + group + "Uninstall.desktop");
+        }
+        l.push_back("[DelValue]%HKEY_LM%" + UKey + "%DisplayName");
+        l.push_back("[DelValue]%HKEY_LM%" + UKey + "%UninstallString");
+        l.push_back("[DelKey]%HKEY_LM%" + UKey);
+        return l;
+    }
+    bool ProductKeyExists() const { return win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey); }
+    void ExpectNothingInstalled() const
+    {
+        EXPECT_FALSE(fs::exists(inst));
+        EXPECT_TRUE(zt_test::ListTree(env.Desktop()).empty());
+        EXPECT_TRUE(zt_test::ListTree(env.Programs()).empty());
+        EXPECT_FALSE(fs::exists(env.QuickLaunch()));
+        EXPECT_FALSE(fs::exists(uninstaller));
+        EXPECT_FALSE(ProductKeyExists());
+    }
+    static void ExpectChoosingState(install::TForm1& form)
+    {
+        EXPECT_TRUE(form.Button6->isEnabled());
+        EXPECT_TRUE(form.CB1->isEnabled());
+        EXPECT_FALSE(form.PB->isVisibleTo(&form));
+        EXPECT_TRUE(form.BLoc->isVisibleTo(&form));
+    }
+
+    SetupEnv env;
+    std::string source, archive, inst, log, uninstaller;
+};
+
+} // namespace
+
+TEST_F(InstallRun, WindowAsCreated)
+{
+    install::TForm1 form(source);
+    EXPECT_EQ(form.windowTitle().toStdString(), "Zentrel Browser installation");
+    EXPECT_EQ(form.size(), QSize(500, 376));
+    EXPECT_EQ(form.InstallDir, inst);
+    EXPECT_EQ(form.BLoc->text().toStdString(), inst);
+    EXPECT_EQ(form.SourceDir, source);
+    EXPECT_TRUE(form.CB1->isChecked());
+    EXPECT_TRUE(form.CB2->isChecked());
+    EXPECT_FALSE(form.CB3->isChecked());
+    EXPECT_EQ(form.CB1->text(), "Add to start menu.");
+    EXPECT_EQ(form.CB2->text(), "Add to Quick Launch.");
+    EXPECT_EQ(form.CB3->text(), "Desktop shortcut.");
+    EXPECT_EQ(form.Label1->text(), "Location :");
+    EXPECT_EQ(form.Button4->text(), ". . .");
+    EXPECT_EQ(form.Button5->text(), "Install");
+    EXPECT_EQ(form.Button6->text(), "Exit");
+    EXPECT_TRUE(form.BLoc->isReadOnly());
+    EXPECT_EQ(form.PanelColor, QColor(159, 175, 229));
+    EXPECT_EQ(form.BLoc->palette().color(QPalette::Base), QColor(189, 205, 255));
+    EXPECT_EQ(form.Panel2->palette().color(QPalette::Window), QColor(159, 175, 229));
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 180, 500, 101));
+    EXPECT_EQ(form.PB->geometry(), QRect(15, 35, 366, 26));
+    EXPECT_EQ(form.Button5->geometry(), QRect(5, 41, 61, 25));
+    EXPECT_EQ(form.Image1->pixmap().size(), QSize(500, 376));
+    EXPECT_EQ(form.findChild<QLineEdit*>("BLoc"), form.BLoc);
+    ExpectChoosingState(form);
+    EXPECT_FALSE(fs::exists(inst));   // the default folder is not created before installing
+
+    form.EnableControls(false);
+    EXPECT_FALSE(form.Button6->isEnabled());
+    EXPECT_FALSE(form.CB3->isEnabled());
+    EXPECT_TRUE(form.Button5->isEnabled());
+    EXPECT_TRUE(form.PB->isVisibleTo(&form));
+    EXPECT_FALSE(form.Label1->isVisibleTo(&form));
+    EXPECT_FALSE(form.Button4->isVisibleTo(&form));
+}
+
+TEST_F(InstallRun, DefaultChoices)
+{
+    env.Dir().Write("product/ignored", "");
+    install::TForm1 form(source);
+    std::vector<int> progress;
+    QObject::connect(form.PB, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    form.Button5Click();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].text, "Install completed.");
+
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, true, true));
+    EXPECT_EQ(zt_test::ReadFile(inst + "/help/help.htm"), "<html>help</html>");
+    EXPECT_TRUE(Executable(inst + "/ZTMaker"));
+    EXPECT_TRUE(Executable(inst + "/ZTBrowser"));
+    EXPECT_EQ(zt_test::ReadFile(uninstaller), "uninstaller program");
+    EXPECT_TRUE(Executable(uninstaller));
+
+    win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(UKey, false));
+    EXPECT_EQ(reg.ReadString("DisplayName"), "Zentrel Browser");
+    EXPECT_EQ(reg.ReadString("UninstallString"), "\"" + uninstaller + "\" #uninstall \"" + log + "\"");
+
+    zt_test::DesktopFile maker = zt_test::ReadDesktopFile(env.QuickLaunch() + "/ZTMaker ShortCut.desktop");
+    EXPECT_EQ(maker.exec, (std::vector<std::string>{inst + "/ZTMaker"}));
+    EXPECT_EQ(maker.keys["Path"], inst);
+    EXPECT_EQ(maker.keys["Name"], "ZTMaker ShortCut");
+    zt_test::DesktopFile un = zt_test::ReadDesktopFile(env.Programs() + "/Zentrel Browser/Uninstall.desktop");
+    EXPECT_EQ(un.exec, (std::vector<std::string>{uninstaller, "#uninstall", log}));
+    EXPECT_EQ(un.keys["Path"], inst);
+
+    // 13 steps and the archive's fractions; the bar ends where the steps leave it.
+    ASSERT_FALSE(progress.empty());
+    for (int v : progress) EXPECT_LE(v, 100);
+    EXPECT_EQ(progress.front(), 1);
+    ExpectChoosingState(form);
+}
+
+TEST_F(InstallRun, DesktopOnlyAndNoBox)
+{
+    {
+        install::TForm1 form(source);
+        form.CB1->setChecked(false);
+        form.CB2->setChecked(false);
+        form.CB3->setChecked(true);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(true, false, false));
+        EXPECT_EQ(zt_test::ReadDesktopFile(env.Desktop() + "/ZTBrowser ShortCut.desktop").exec,
+                  (std::vector<std::string>{inst + "/ZTBrowser"}));
+    }
+    {
+        // Installing again: the old log is replaced, not added to.
+        install::TForm1 form(source);
+        form.CB1->setChecked(false);
+        form.CB2->setChecked(false);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, false, false));
+        EXPECT_TRUE(fs::exists(uninstaller));
+        EXPECT_TRUE(ProductKeyExists());
+    }
+}
+
+TEST_F(InstallRun, ArchiveWithoutLoggingModeIsLoggedAllTheSame)
+{
+    WritePack(env.Dir() / "stage", archive, rpmBuild);
+    install::TForm1 form(source);
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    form.Button5Click();
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, true, true));
+}
+
+TEST_F(InstallRun, ProgressNeverPassesHundred)
+{
+    for (int i = 0; i < 60; ++i) env.Dir().Write("stage/pages/p" + std::to_string(100 + i) + ".htm", "p");
+    WritePack(env.Dir() / "stage", archive);
+    install::TForm1 form(source);
+    std::vector<int> progress;
+    QObject::connect(form.PB, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    form.Button5Click();
+    ASSERT_FALSE(progress.empty());
+    for (int v : progress) EXPECT_LE(v, 100);
+    EXPECT_EQ(progress.back(), 100);
+    // The archive's fractions set the bar, starting from 0 at the first file.
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 0), progress.end());
+}
+
+TEST_F(InstallRun, PasswordProtectedArchive)
+{
+    WritePack<TPasswordPack>(env.Dir() / "stage", archive);
+    {
+        // Wrong (differs in case only): told once, and nothing is installed.
+        install::TForm1 form(source);
+        ScriptedDialogs dialogs;
+        dialogs.Input(true, "secret").Box(ui::mrOK);
+        form.Button5Click();
+        ASSERT_EQ(dialogs.Asked().size(), 2u);
+        EXPECT_EQ(dialogs.Asked()[0].kind, zt_test::DialogKind::InputQuery);
+        EXPECT_EQ(dialogs.Asked()[0].caption, "Enter password");
+        EXPECT_TRUE(dialogs.Asked()[0].masked);
+        EXPECT_EQ(dialogs.Asked()[1].text, "Password wrong");
+        ExpectNothingInstalled();
+        ExpectChoosingState(form);
+    }
+    {
+        // Cancel compares the empty text and is refused the same way.
+        install::TForm1 form(source);
+        ScriptedDialogs dialogs;
+        dialogs.Input(false).Box(ui::mrOK);
+        form.Button5Click();
+        ExpectNothingInstalled();
+    }
+    {
+        install::TForm1 form(source);
+        ScriptedDialogs dialogs;
+        dialogs.Input(true, "Secret").Box(ui::mrOK);
+        form.Button5Click();
+        EXPECT_EQ(dialogs.Asked().back().text, "Install completed.");
+        EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, true, true));
+        EXPECT_EQ(zt_test::ReadFile(log).find("Secret"), std::string::npos);
+    }
+}
+
+TEST_F(InstallRun, ArchiveThatIsNoPackInstallsNothing)
+{
+    std::string junk(200, '\0');
+    junk.replace(0, 10, "not a pack");
+    for (const std::string& content : {junk, std::string("short"), std::string()}) {
+        zt_test::WriteFile(archive, content);
+        install::TForm1 form(source);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        ASSERT_EQ(dialogs.Asked().size(), 1u);
+        EXPECT_EQ(dialogs.Asked()[0].text, "Resource file is not a valid archive");
+        ExpectNothingInstalled();
+        ExpectChoosingState(form);
+    }
+    // A damaged archive is refused with its error before anything is written.
+    WritePack(env.Dir() / "stage", archive);
+    std::string whole = zt_test::ReadFile(archive);
+    zt_test::WriteFile(archive, whole.substr(0, whole.size() - 5));
+    install::TForm1 form(source);
+    ScriptedDialogs dialogs;
+    EXPECT_THROW(form.Button5Click(), rtl::Exception);
+    ExpectNothingInstalled();
+    ExpectChoosingState(form);
+}
+
+TEST_F(InstallRun, MissingArchiveEndsInstall)
+{
+    fs::remove(archive);
+    install::TForm1 form(source);
+    form.show();
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    form.Button5Click();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].text, "Resource file not found");
+    EXPECT_FALSE(form.isVisible());
+    ExpectNothingInstalled();
+}
+
+TEST_F(InstallRun, FailedUninstallerCopyIsAnError)
+{
+    fs::remove(source + "Uninstall_ZTB");
+    install::TForm1 form(source);
+    ScriptedDialogs dialogs;
+    EXPECT_THROW(form.Button5Click(), rtl::EFOpenError);
+    EXPECT_TRUE(dialogs.Asked().empty());   // no "Install completed."
+    EXPECT_FALSE(ProductKeyExists());
+    ExpectChoosingState(form);
+}
+
+TEST_F(InstallRun, SecondClickWhileRunningDoesNothing)
+{
+    install::TForm1 form(source);
+    int nested = 0;
+    QObject::connect(form.PB, &QProgressBar::valueChanged, [&](int) {
+        if (nested++ == 0) form.Button5Click();
+    });
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    form.Button5Click();
+    EXPECT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, true, true));
+}
+
+TEST_F(InstallRun, InstallFolderChoice)
+{
+    install::TForm1 form(source);
+    ScriptedDialogs dialogs;
+    dialogs.Folder(false);
+    form.Button4Click();
+    EXPECT_EQ(form.InstallDir, inst);
+
+    const std::string apps = env.Dir() / "Apps";
+    dialogs.Folder(true, apps);
+    form.Button4Click();
+    EXPECT_EQ(dialogs.Asked().back().caption, "install_directory_folder/ZTB_1.0");
+    EXPECT_EQ(form.InstallDir, apps + "/ZTB_1.0");
+    EXPECT_EQ(form.BLoc->text().toStdString(), apps + "/ZTB_1.0");
+    EXPECT_TRUE(fs::is_directory(apps + "/ZTB_1.0"));
+
+    // "ZTB_1.0" is always added; a folder that cannot take it is refused.
+    env.Dir().Write("blocker", "file");
+    dialogs.Folder(true, env.Dir() / "blocker").Box(ui::mrOK);
+    form.Button4Click();
+    EXPECT_EQ(dialogs.Asked().back().text, "Cannot install to this path.\n\rPlease choose another one.");
+    EXPECT_EQ(form.InstallDir, apps + "/ZTB_1.0");
+}
+
+TEST_F(InstallRun, RefusedDefaultFolderMustBeChosen)
+{
+    SetDriveTypeFunction([](const std::string&) { return int(DRIVE_RAMDISK); });
+    install::TForm1 form(source);
+    EXPECT_EQ(form.InstallDir, "");
+    EXPECT_EQ(form.BLoc->text(), "");
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    form.Button5Click();
+    EXPECT_EQ(dialogs.Asked().back().text, "Cannot install to this path.\n\rPlease choose another one.");
+    ExpectNothingInstalled();
+}

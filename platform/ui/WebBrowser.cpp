@@ -1,10 +1,30 @@
 #include "platform/ui/WebBrowser.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/QtText.h"
+
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace ui {
+
+namespace {
+
+// The engine calls in from code that no exception may cross: an error of a handler goes to
+// the application's exception handler here.
+template <class Fn>
+void Fire(QObject* sender, Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        if (TApplication* app = TApplication::Instance()) app->HandleException(sender, e);
+        else ShowExceptionBox(e);
+    }
+}
+
+} // namespace
 
 // The page: every navigation request is reported and accepted; a request for a new window
 // (target="_blank", window.open) is loaded in this same page.
@@ -47,13 +67,13 @@ TWebBrowser::~TWebBrowser()
 
 std::string TWebBrowser::UrlText(const QUrl& url)
 {
-    if (url.isLocalFile()) return url.toLocalFile().toStdString();
-    return url.toString().toStdString();
+    if (url.isLocalFile()) return StdStr(url.toLocalFile());
+    return StdStr(url.toString());
 }
 
 QUrl TWebBrowser::UrlFromText(const std::string& text)
 {
-    const QString s = QString::fromStdString(text);
+    const QString s = QStr(text);
     if (s.startsWith('/')) return QUrl::fromLocalFile(s);
     return QUrl::fromUserInput(s);
 }
@@ -82,28 +102,28 @@ std::string TWebBrowser::LocationURL() const
 
 void TWebBrowser::HandleNavigationRequest(const QUrl& url)
 {
-    if (OnBeforeNavigate2) OnBeforeNavigate2(this, UrlText(url));
+    if (OnBeforeNavigate2) Fire(this, [&] { OnBeforeNavigate2(this, UrlText(url)); });
 }
 
 void TWebBrowser::HandleLoadStarted()
 {
-    if (OnDownloadBegin) OnDownloadBegin(this);
+    if (OnDownloadBegin) Fire(this, [&] { OnDownloadBegin(this); });
 }
 
 void TWebBrowser::HandleLoadProgress(int progress)
 {
-    if (OnProgressChange) OnProgressChange(this, progress, 100);
+    if (OnProgressChange) Fire(this, [&] { OnProgressChange(this, progress, 100); });
 }
 
 void TWebBrowser::HandleLoadFinished(bool)
 {
-    if (OnNavigateComplete2) OnNavigateComplete2(this, LocationURL());
-    if (OnDownloadComplete) OnDownloadComplete(this);
+    if (OnNavigateComplete2) Fire(this, [&] { OnNavigateComplete2(this, LocationURL()); });
+    if (OnDownloadComplete) Fire(this, [&] { OnDownloadComplete(this); });
 }
 
 void TWebBrowser::HandleTitleChanged(const QString& title)
 {
-    if (OnTitleChange) OnTitleChange(this, title.toStdString());
+    if (OnTitleChange) Fire(this, [&] { OnTitleChange(this, StdStr(title)); });
 }
 
 } // namespace ui

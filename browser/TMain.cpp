@@ -1,0 +1,398 @@
+// The main window's controls, start-up and document loading.
+#include "browser/TMain.h"
+
+#include "browser/NavigationRules.h"
+#include "browser/TMain_Icons.h"
+#include "browser/WorkFolder.h"
+#include "common/UC_RscPack.h"
+#include "common/UMain.h"
+#include "menu/FlatMenu.h"
+#include "menu/dinamic_menu.h"
+#include "platform/rtl/FolderSearch.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MenuBridge.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+
+namespace browser {
+
+namespace {
+
+constexpr int kButtonWidth = 25;
+constexpr int kButtonHeight = 23;
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const char* hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setFixedSize(kButtonWidth, kButtonHeight);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setIconSize(QSize(18, 18));
+    return b;
+}
+
+QAction* MakeAction(QWidget* parent, const char* name, const char* caption, int image)
+{
+    auto* a = new QAction(ToolbarIcon(image), caption, parent);
+    a->setObjectName(name);
+    a->setStatusTip(caption);
+    return a;
+}
+
+} // namespace
+
+TMain::TMain(const std::string& appDir, QWidget* parent) : QMainWindow(parent)
+{
+    AppDir = appDir;
+    if (AppDir.empty() || AppDir.back() != '/') AppDir += '/';
+    CreateControls();
+    try {
+        FormCreate();
+    } catch (const std::exception& e) {
+        HandleError(e);
+    }
+}
+
+TMain::~TMain()
+{
+    FormDestroy();
+}
+
+void TMain::CreateControls()
+{
+    setObjectName("Main");
+    setWindowTitle(DesignedCaption);
+
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Image1 = new ui::TImage(client);
+    Image1->setObjectName("Image1");
+    Image1->SetAutoSize(true);
+    Image1->SetBounds(DesignedClientWidth, 100);
+    column->addWidget(Image1);
+    Image2 = new ui::TImage(client);
+    Image2->setObjectName("Image2");
+    Image2->SetAutoSize(true);
+    Image2->hide();
+
+    CoolBar1 = new QFrame(client);
+    CoolBar1->setObjectName("CoolBar1");
+    CoolBar1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    CoolBar1->setFixedHeight(28);
+    auto* band = new QHBoxLayout(CoolBar1);
+    band->setContentsMargins(2, 2, 2, 2);
+    band->setSpacing(0);
+    ToolBar1 = new QWidget(CoolBar1);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMinimumHeight(24);
+    band->addWidget(ToolBar1);
+    BackAction = MakeAction(this, "BackAction", "Back", 0);
+    ForwardAction = MakeAction(this, "ForwardAction", "Forward", 1);
+    ForwardAction->setEnabled(false);
+    StopAction = MakeAction(this, "StopAction", "Stop", 2);
+    RefreshAction = MakeAction(this, "RefreshAction", "Refresh", 3);
+    connect(BackAction, &QAction::triggered, this, [this] { TBBackClick(); });
+    connect(ForwardAction, &QAction::triggered, this, [this] { TBForwardClick(); });
+    connect(StopAction, &QAction::triggered, this, [this] { TBStopClick(); });
+    connect(RefreshAction, &QAction::triggered, this, [this] { TBRefreshClick(); });
+
+    TBBack = MakeButton(ToolBar1, "TBBack", "Back");
+    TBBack->setDefaultAction(BackAction);
+    TBForward = MakeButton(ToolBar1, "TBForward", "Forward");
+    TBForward->setDefaultAction(ForwardAction);
+    TBStop = MakeButton(ToolBar1, "TBStop", "Stop");
+    TBStop->setDefaultAction(StopAction);
+    TBHome = MakeButton(ToolBar1, "TBHome", "Home (default)");
+    TBHome->setIcon(ToolbarIcon(4));
+    TBHome->setIconSize(QSize(18, 18));
+    connect(TBHome, &QToolButton::clicked, this, [this] { TBHomeClick(); });
+    TBRefresh = MakeButton(ToolBar1, "TBRefresh", "Refresh");
+    TBRefresh->setDefaultAction(RefreshAction);
+    for (QToolButton* b : {TBBack, TBForward, TBStop, TBHome, TBRefresh}) b->setToolTip(b->statusTip());
+
+    Panel1 = new QFrame(ToolBar1);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->resize(527, kButtonHeight);
+    Panel1Caption = new QLabel(" Address:", Panel1);
+    QFont captionFont = Panel1Caption->font();
+    captionFont.setBold(true);
+    while (captionFont.pointSize() > 6 && QFontMetrics(captionFont).horizontalAdvance(" Address:") > 54)
+        captionFont.setPointSize(captionFont.pointSize() - 1);
+    Panel1Caption->setFont(captionFont);
+    Panel1Caption->setStyleSheet("color: navy;");
+    Panel1Caption->setGeometry(1, 1, 55, kButtonHeight - 2);
+    URLs = new QComboBox(Panel1);
+    URLs->setObjectName("URLs");
+    URLs->setEditable(true);
+    URLs->setInsertPolicy(QComboBox::NoInsert);
+    QFont urlFont("Arial");
+    urlFont.setBold(true);
+    URLs->setFont(urlFont);
+    URLs->setGeometry(56, 1, 473, kButtonHeight - 2);
+    URLs->lineEdit()->installEventFilter(this);
+    connect(URLs, &QComboBox::activated, this, [this](int) { URLsClick(); });
+    column->addWidget(CoolBar1);
+
+    Web = new ui::TWebBrowser(client);
+    Web->setObjectName("Web");
+    Web->OnBeforeNavigate2 = [this](ui::TWebBrowser*, const std::string& url) { WebBeforeNavigate2(url); };
+    Web->OnNavigateComplete2 = [this](ui::TWebBrowser*, const std::string& url) { WebNavigateComplete2(url); };
+    Web->OnDownloadBegin = [this](ui::TWebBrowser*) { WebDownloadBegin(); };
+    Web->OnDownloadComplete = [this](ui::TWebBrowser*) { WebDownloadComplete(); };
+    Web->OnProgressChange = [this](ui::TWebBrowser*, int p, int max) { WebProgressChange(p, max); };
+    Web->OnTitleChange = [this](ui::TWebBrowser*, const std::string& t) { WebTitleChange(t); };
+    column->addWidget(Web, 1);
+
+    SB = new ui::TStatusBar(client);
+    SB->setObjectName("SB");
+    SB->setFixedHeight(20);
+    SB->AddPanel("", 50);
+    SB->AddPanel("", 50);
+    SB->OnClick = [this] { SBClick(); };
+    column->addWidget(SB);
+    setCentralWidget(client);
+    if (auto* app = ui::TApplication::Instance())
+        connect(app, &ui::TApplication::HintChanged, this, [this] { SBHint(); });
+
+    menuBridge_ = std::make_unique<ui::TMenuBridge>(MainMenu, this);
+    setMenuBar(menuBridge_->MenuBar());
+    menuBar()->setNativeMenuBar(false);
+    FlatMenu = std::make_unique<TFlatMenu>();
+    FlatMenu->AssignedMenus().Add()->SetMenu(&MainMenu);
+    ui::TFont active, normal;
+    active.Name = normal.Name = "Verdana";
+    active.Size = normal.Size = 9;
+    active.Style = ui::fsBold;
+    active.Color = normal.Color = ui::clWindowText;
+    FlatMenu->SetFontActive(active);
+    FlatMenu->SetFontNormal(normal);
+    FlatMenu->SetTextVertMargin(4);
+    FlatMenu->SetFocusedFace(ui::TColor(0xFFD2C4));
+    FlatMenu->SetNormalFace(ui::clWhite);
+    FlatMenu->SetDownFace(ui::TColor(0xFF9977));
+    FlatMenu->SetLinuxStyle(true);
+    FlatMenu->SetHighlightColor(ui::TColor(0xFFD9CC));
+    FlatMenu->SetShortcutDelimiter(0);
+    FlatMenu->SetTopActiveSize(9);
+    FlatMenu->SetTopNormalSize(9);
+    FlatMenu->SetDecreaseTopItemWidth(3);
+    FlatMenu->SetActive(true);
+
+    // Alt+Left and Alt+Right reach the window wherever the focus is.
+    auto* altLeft = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    connect(altLeft, &QShortcut::activated, this, [this] { FormKeyDown(37, Qt::AltModifier); });
+    auto* altRight = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+    connect(altRight, &QShortcut::activated, this, [this] { FormKeyDown(39, Qt::AltModifier); });
+
+    WebHttp = new ui::THttpClient(this);
+    WebHttp->OnSuccess = [this](ui::THttpClient*) { WebHttpSuccess(); };
+    TimerClose.OnTimer = [this] { TimerCloseTimer(); };
+
+    // The designed client area below the menu bar, with a single border.
+    resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
+    SetSingleBorder(true);
+    FormResize();
+}
+
+void TMain::FormCreate()
+{
+    HistoryIndex = -1;
+    Utils = std::make_unique<TUMain>();
+    // AppDir was set from the program's own folder by the window's creation.
+    // TempDir is made fresh by each document load (see LoadDefaultFile).
+    const rtl::TStringList found = TUMain::SearchFiles(AppDir, "*.ztb", TUMain::faFilesOnly);
+    PackFile = found.Count() == 0 ? std::string() : AppDir + found[0];
+    SourceList.Clear();
+    HistoryList.Clear();
+    DinamicMenu = std::make_unique<TDinamicMenu>(&MainMenu, false, false,
+                                                 [this](ui::TMenuItem* item) { MenuItemClick(item); });
+    if (auto* app = ui::TApplication::Instance())
+        app->SetOnException([](QObject* sender, const std::exception& e) { TUMain::AppException(sender, e); });
+    LoadDefaultFile();
+    if (!StartPage.empty()) QCoreApplication::postEvent(this, new QEvent(QEvent::Type(WM_OPENSTART)));
+}
+
+void TMain::LoadDefaultFile()
+{
+    if (PackFile.empty() || !rtl::FileExists(PackFile)) {
+        TUMain::Msg("Configuration file *.ztb not found. Please create this file with Zentrel Maker.", "error");
+        TimerClose.SetEnabled(true);
+        return;
+    }
+    // The unscrambled copy and the unpacked files live in a private folder of this load;
+    // it goes away when loading ends, also when an error ends it.
+    TWorkFolder work(TUMain::WinDir());
+    try {
+        LoadSteps(work);
+    } catch (...) {
+        TempDir = MenuFile = CommandsFile = "";
+        throw;
+    }
+    TempDir = MenuFile = CommandsFile = "";
+}
+
+void TMain::LoadSteps(TWorkFolder& work)
+{
+    TempDir = work.Files();
+    MenuFile = TempDir + "menu.dat";
+    CommandsFile = TempDir + "commands.dat";
+    unreadablePictures_.clear();
+
+    TUMain::CreateDirPath(TempDir);
+    const std::string copy = work.PackCopy(PackFile);
+    TUMain::Encoding(PackFile, copy, false);
+    ExtractPack(copy, TempDir);
+    std::remove(copy.c_str());
+
+    if (rtl::FileExists(CommandsFile)) {
+        TUMain::Encoding(CommandsFile, CommandsFile, false);
+        Utils->LoadRec(CommandsFile);
+    }
+    if (rtl::FileExists(MenuFile)) {
+        TUMain::Encoding(MenuFile, MenuFile, false);
+        DinamicMenu->LoadFromFile(MenuFile, '\t');
+        SetupFlatMenu();
+    }
+    PackLoaded = true;
+    ApplySettings();
+    work.Remove();
+    if (!unreadablePictures_.empty()) {
+        std::string text = "These pictures of the document could not be read and are not shown:";
+        for (const auto& p : unreadablePictures_) text += "\n" + p;
+        TUMain::Msg(text, "error");
+    }
+}
+
+void TMain::ExtractPack(const std::string& PackFile, const std::string& Folder)
+{
+    if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
+    // A file that does not unscramble to a pack is no document of ours: refused with one
+    // clear message before anything is written. The pack reader checks the rest.
+    const std::string notADocument = "The file " + this->PackFile + " is not a Zentrel Browser document.";
+    {
+        std::FILE* f = std::fopen(PackFile.c_str(), "rb");
+        unsigned char sign[2] = {0, 0};
+        const bool read = f && std::fread(sign, 1, 2, f) == 2;
+        if (f) std::fclose(f);
+        if (!read || sign[0] + 256 * sign[1] != RscPackSign) throw rtl::EPackError(notADocument);
+    }
+    auto pack = TRscPackCustom::CreateFromFile(PackFile);
+    if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) throw rtl::EPackError(notADocument);
+    pack->ExtractTo(Folder, "");
+}
+
+void TMain::SetupFlatMenu()
+{
+    FlatMenu->HookMenuItem(MainMenu.Items(), true);
+    FlatMenu->RefreshMenus();
+}
+
+void TMain::FormActivate()
+{
+    if (PackFile.empty()) close();
+}
+
+void TMain::TimerCloseTimer()
+{
+    TimerClose.SetEnabled(false);
+    close();
+}
+
+void TMain::FormDestroy()
+{
+    WebHttp->Disconnect();
+    SourceList.Clear();
+    HistoryList.Clear();
+}
+
+void TMain::HandleError(const std::exception& e)
+{
+    if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
+    else TUMain::AppException(this, e);
+}
+
+void TMain::customEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Type(WM_OPENSTART)) WMOpenStart();
+    else QMainWindow::customEvent(event);
+}
+
+void TMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+        AppEventActivate();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        const auto* e = static_cast<QWindowStateChangeEvent*>(event);
+        if ((e->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) AppEventRestore();
+    }
+}
+
+void TMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // The splash runs its own modal loop: it starts once showing is over.
+    QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+}
+
+void TMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == URLs->lineEdit() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            URLsKeyDown(13, key->modifiers());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::SetSingleBorder(bool single)
+{
+    singleBorder_ = single;
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (single) {
+        setFixedSize(size());
+    } else {
+        flags |= Qt::WindowMaximizeButtonHint;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    const bool visible = isVisible();
+    setWindowFlags(flags);
+    if (visible) show();
+}
+
+} // namespace browser

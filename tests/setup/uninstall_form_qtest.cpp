@@ -1,0 +1,159 @@
+// Uninstall's window: the command line, the work started once when the window is shown,
+// the progress, and a whole installation removed again.
+#include "setup/uninstall/Unit1.h"
+
+#include "common/UC_RscPack.h"
+#include "common/UC_UnInstall_Execute.h"
+#include "platform/rtl/MessageSink.h"
+#include "platform/ui/Application.h"
+#include "platform/win/Registry.h"
+#include "setup/install/UF_Main.h"
+#include "tests/setup/SetupTestEnv.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using zt_test::ScriptedDialogs;
+using zt_test::SetupEnv;
+
+namespace {
+
+const std::string UKey = std::string(UninstallKeyPrefix) + "Zentrel Browser";
+
+class UninstallWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ui::InstallDialogMessageSink(); }
+    void TearDown() override { rtl::SetMessageSink({}); }
+    SetupEnv env;
+};
+
+// Lets the window's queued work run.
+void RunEvents()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(UninstallWindow, WithoutLogClosesAtOnce)
+{
+    for (const std::string& line : {std::string("/w/Uninstall_ZTB"), "/w/Uninstall_ZTB #uninstall " + env.Dir() / "missing.log"}) {
+        uninstall::TForm1 form(line);
+        EXPECT_EQ(form.windowTitle(), "Uninstall");
+        EXPECT_EQ(form.size(), QSize(290, 49));
+        EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(form.Edit1->geometry(), QRect(5, 5, 281, 21));
+        EXPECT_EQ(form.PB->geometry(), QRect(5, 30, 281, 16));
+        ScriptedDialogs dialogs;   // no box at all
+        form.show();
+        RunEvents();
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+TEST_F(UninstallWindow, LogPathKeepsItsCase)
+{
+    env.Dir().Write("My Apps/ZTB_1.0/uinst.log", "");
+    uninstall::TForm1 form("\"/w/Uninstall_ZTB\" #UNINSTALL \"" + env.Dir() / "My Apps/ZTB_1.0/uinst.log\"");
+    ASSERT_TRUE(form.Log);
+    EXPECT_TRUE(form.Log->IsOpen());
+    EXPECT_EQ(form.Log->FileName(), env.Dir() / "My Apps/ZTB_1.0/uinst.log");
+}
+
+TEST_F(UninstallWindow, WorkRunsOnceWhenFirstShown)
+{
+    const std::string dir = env.Dir() / "inst";
+    env.Dir().Write("inst/a.txt", "a");
+    env.Dir().Write("inst/b.txt", "b");
+    env.Dir().Write("inst/uinst.log", "[UImes 1]%Sure ?\r\n[UImes 2]%Gone.\r\n[DelFile]%" + dir + "/a.txt\r\n[DelFile]%" +
+                                          dir + "/b.txt\r\n");
+    uninstall::TForm1 form("/w/Uninstall_ZTB #uninstall " + dir + "/uinst.log");
+    std::vector<std::pair<std::string, int>> shown;
+    QObject::connect(form.PB, &QProgressBar::valueChanged, [&](int v) { shown.emplace_back(form.Edit1->text().toStdString(), v); });
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK).Box(ui::mrOK);
+    form.show();
+    RunEvents();
+    EXPECT_FALSE(form.isVisible());   // closed by itself
+    form.show();   // shown again: nothing is asked again
+    RunEvents();
+    ASSERT_EQ(dialogs.Asked().size(), 2u);
+    EXPECT_EQ(dialogs.Asked()[0].text, "Sure ?");
+    EXPECT_EQ(dialogs.Asked()[0].buttons, ui::BoxButtons::OKCancel);
+    EXPECT_EQ(dialogs.Asked()[0].icon, ui::BoxIcon::Question);
+    EXPECT_EQ(dialogs.Asked()[1].text, "Gone.");
+    EXPECT_FALSE(fs::exists(dir + "/a.txt"));
+    EXPECT_FALSE(fs::exists(dir + "/b.txt"));
+    EXPECT_EQ(form.Edit1->text().toStdString(), dir + "/b.txt");
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{{dir + "/b.txt", 50}}));
+}
+
+TEST_F(UninstallWindow, CancelKeepsEverything)
+{
+    const std::string dir = env.Dir() / "inst";
+    env.Dir().Write("inst/a.txt", "a");
+    env.Dir().Write("inst/uinst.log", "[DelFile]%" + dir + "/uinst.log\r\n[DelFile]%" + dir + "/a.txt\r\n");
+    uninstall::TForm1 form("/w/Uninstall_ZTB #uninstall " + dir + "/uinst.log");
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrCancel);
+    form.show();
+    RunEvents();
+    EXPECT_TRUE(fs::exists(dir + "/a.txt"));
+    EXPECT_TRUE(fs::exists(dir + "/uinst.log"));
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Install, then run the uninstall command that the registry entry holds.
+TEST_F(UninstallWindow, RemovesAWholeInstallation)
+{
+    const auto& d = env.Dir();
+    d.Write("stage/ZTMaker", "m");
+    d.Write("stage/ZTBrowser", "b");
+    d.Write("stage/help/help.htm", "h");
+    d.Write("product/Uninstall_ZTB", "u");
+    {
+        TRscPackCustom pack;
+        pack.SetMode(rpmBuildLogged);
+        pack.ItemControl().AddDir(d / "stage/", true);
+        pack.SaveToFile(d / "product/data.arh");
+    }
+    {
+        install::TForm1 form(d / "product/");
+        form.CB3->setChecked(true);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        ASSERT_EQ(dialogs.Asked().size(), 1u);
+    }
+    win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(UKey, false));
+    const std::string command = reg.ReadString("UninstallString");
+    reg.CloseKey();
+    // Some files of the user's own stay, with the folder that holds them.
+    d.Write("home/Desktop/mine.txt", "mine");
+
+    uninstall::TForm1 form(command);
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK).Box(ui::mrOK);
+    form.show();
+    RunEvents();
+    ASSERT_EQ(dialogs.Asked().size(), 2u);
+    EXPECT_EQ(dialogs.Asked()[0].text, "Do you really want to uninstall Zentrel Browser ?");
+    EXPECT_EQ(dialogs.Asked()[1].text, "Uninstall completed.");
+
+    EXPECT_FALSE(fs::exists(env.ProgramFiles() + "/ZTB_1.0"));
+    EXPECT_EQ(zt_test::ListTree(env.Desktop()), (std::vector<std::string>{"mine.txt"}));
+    EXPECT_TRUE(zt_test::ListTree(env.Programs()).empty());
+    EXPECT_TRUE(zt_test::ListTree(env.QuickLaunch()).empty());
+    EXPECT_EQ(zt_test::ListTree(env.Windows()), (std::vector<std::string>{"Uninstall_ZTB"}));
+    EXPECT_FALSE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey));
+    EXPECT_TRUE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UninstallKeyPrefix));
+}

@@ -4,8 +4,15 @@
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,27 +24,41 @@ int HexDigit(char c)
     return -1;
 }
 
-// Adds (or subtracts) a repeating pattern to the bytes. The pattern is laid out over a
-// 64-byte block so that the inner loop is a plain element-wise add the compiler vectorises.
-void Combine(uint8_t* data, size_t size, const std::vector<uint8_t>& key, uint64_t offset, bool add)
+// Writes to out the bytes of in with a repeating pattern added (or subtracted); out may be
+// in. The pattern is laid out over 64 lanes so that the inner loop is a plain element-wise
+// add the compiler vectorises.
+void CombineInto(uint8_t* out, const uint8_t* in, size_t size, const std::vector<uint8_t>& key, uint64_t offset, bool add)
 {
     const size_t len = key.size();
-    constexpr size_t kBlock = 64;
-    // A block whose length is a multiple of the key's: kBlock * len bytes.
-    std::vector<uint8_t> pattern(kBlock * len);
+    constexpr size_t kLanes = 64;
+    // A pattern whose length is a multiple of the key's: kLanes * len bytes.
+    std::vector<uint8_t> pattern(kLanes * len);
     const size_t start = static_cast<size_t>(offset % len);
     for (size_t i = 0; i < pattern.size(); ++i) {
         uint8_t k = key[(start + i) % len];
         pattern[i] = add ? k : static_cast<uint8_t>(0u - k);   // subtracting = adding the negation
     }
     const size_t step = pattern.size();
-    const uint8_t* __restrict p = pattern.data();
+    const uint8_t* p = pattern.data();
+    // 16 bytes at a time: a byte-wise add of 16 lanes (one SIMD add on every target GCC and
+    // Clang know), loaded and stored unaligned.
+    using Lanes = uint8_t __attribute__((vector_size(16)));
     size_t pos = 0;
     for (; pos + step <= size; pos += step) {
-        uint8_t* __restrict d = data + pos;
-        for (size_t i = 0; i < step; ++i) d[i] = static_cast<uint8_t>(d[i] + p[i]);
+        for (size_t i = 0; i < step; i += sizeof(Lanes)) {
+            Lanes a, b;
+            std::memcpy(&a, in + pos + i, sizeof a);
+            std::memcpy(&b, p + i, sizeof b);
+            a += b;
+            std::memcpy(out + pos + i, &a, sizeof a);
+        }
     }
-    for (size_t i = 0; pos + i < size; ++i) data[pos + i] = static_cast<uint8_t>(data[pos + i] + p[i]);
+    for (size_t i = 0; pos + i < size; ++i) out[pos + i] = static_cast<uint8_t>(in[pos + i] + p[i]);
+}
+
+void Combine(uint8_t* data, size_t size, const std::vector<uint8_t>& key, uint64_t offset, bool add)
+{
+    CombineInto(data, data, size, key, offset, add);
 }
 
 void Stream(rtl::TStream& src, rtl::TStream& dst, const std::vector<uint8_t>& key, bool add)
@@ -91,11 +112,104 @@ void TUScrambler::DeCodeStream(rtl::TStream& Src, rtl::TStream& Dst, const std::
     Stream(Src, Dst, Key, false);
 }
 
+namespace {
+
+// Reads fd fully into buf; returns the count read (short only at the end of the file).
+size_t ReadFull(int fd, uint8_t* buf, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::read(fd, buf + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) rtl::RaiseReadError();
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+bool WriteFull(int fd, const uint8_t* buf, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, buf + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
 void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool Encode)
 {
     if (!rtl::FileExists(Src)) return;
-    // The whole source is read and closed before Dst is written, so Dst may be Src.
-    std::vector<uint8_t> bytes = rtl::ReadFileBytes(Src);
-    Combine(bytes.data(), bytes.size(), EncodingKey(), 0, Encode);
-    rtl::WriteFileAtomic(Dst, bytes.data(), bytes.size());
+    const std::vector<uint8_t> key = EncodingKey();
+    Fd src;
+    src.fd = ::open(Src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (src.fd < 0) rtl::RaiseOpenError(Src);
+
+    // The new content goes to a temporary file beside Dst that replaces Dst only when it is
+    // complete, so Dst may be Src and a failure keeps Dst's old content.
+    std::string tmpl = Dst + ".tmp-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    Fd tmp;
+    tmp.fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (tmp.fd < 0) rtl::RaiseCreateError(Dst);
+    const std::string tmpName(name.data());
+    bool ok = false;
+    try {
+        struct stat st {};
+        ::fchmod(tmp.fd, ::stat(Dst.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+        // Large blocks combined from the source into a buffer that stays in the cache, then
+        // written. The source is mapped when it can be, which saves one copy of every byte.
+        constexpr size_t kBlock = size_t(256) << 10;
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
+        struct stat sst {};
+        const size_t size = ::fstat(src.fd, &sst) == 0 && S_ISREG(sst.st_mode) ? static_cast<size_t>(sst.st_size) : 0;
+        void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, src.fd, 0) : MAP_FAILED;
+        bool written = true;
+        if (map != MAP_FAILED) {
+            ::madvise(map, size, MADV_SEQUENTIAL);
+            const auto* from = static_cast<const uint8_t*>(map);
+            for (size_t pos = 0; pos < size && written; pos += kBlock) {
+                const size_t n = std::min(kBlock, size - pos);
+                CombineInto(buffer.get(), from + pos, n, key, pos, Encode);
+                written = WriteFull(tmp.fd, buffer.get(), n);
+            }
+            ::munmap(map, size);
+        } else {
+            uint64_t offset = 0;
+            for (;;) {
+                const size_t n = ReadFull(src.fd, buffer.get(), kBlock);
+                if (n == 0) break;
+                Combine(buffer.get(), n, key, offset, Encode);
+                if (!(written = WriteFull(tmp.fd, buffer.get(), n))) break;
+                offset += n;
+                if (n < kBlock) break;
+            }
+        }
+        ok = written;
+    } catch (...) {
+        ::unlink(tmpName.c_str());
+        throw;
+    }
+    if (ok) {
+        ok = ::close(tmp.fd) == 0;
+        tmp.fd = -1;
+    }
+    if (!ok || ::rename(tmpName.c_str(), Dst.c_str()) != 0) {
+        ::unlink(tmpName.c_str());
+        rtl::RaiseCreateError(Dst);
+    }
 }

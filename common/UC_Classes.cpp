@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <algorithm>
+
 namespace {
 constexpr size_t kMax16 = 0xFFFF;
 
@@ -79,10 +81,14 @@ void THash::LoadFromStream(rtl::TStream& Stream)
 {
     Items.clear();
     uint16_t c = Stream.ReadU16();
-    Items.resize(c);
-    for (auto& e : Items) {
+    // Entries are appended as they are read, so a count that the stream cannot back costs
+    // nothing before the read fails.
+    Items.reserve(std::min<size_t>(c, 1024));
+    for (uint16_t i = 0; i < c; ++i) {
+        TItemsHashEntry e;
         e.Key = ReadCounted(Stream);
         e.Value = ReadCounted(Stream);
+        Items.push_back(std::move(e));
     }
 }
 

@@ -16,17 +16,21 @@ namespace fs = std::filesystem;
 namespace {
 const std::string& WorkDir()
 {
-    static const std::string dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "zt-fuzz-pack-XXXXXX").string();
+    // Never freed: the exit handler below still needs it.
+    static const std::string* dir = [] {
+        // Memory-backed when possible: every input writes and removes a small tree.
+        std::error_code ec;
+        fs::path base = !std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string tmpl = (base / "zt-fuzz-pack-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         rtl::SetMessageSink([](const std::string&, const std::string&, unsigned) { return int(rtl::idOK); });
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(WorkDir(), ec);
         });
-        return tmpl;
+        return new std::string(tmpl);
     }();
-    return dir;
+    return *dir;
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 namespace zt_test {
 
 struct RawItem {
+    RawItem(std::string n, int32_t dir, std::string d) : name(std::move(n)), dirIndex(dir), data(std::move(d)) {}
     std::string name;
     int32_t dirIndex = 0;
     std::string data;

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Packs and extracts a ~200 MB tree with our pack tool and with tar, alternating, and prints
+# the medians and the ratios ours/tar (target: both at most 1.2).
+#   bench/pack/bench_pack.sh <build folder> [rounds]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+rounds=${2:-5}
+here=$(cd "$(dirname "$0")" && pwd)
+tool="$build/bench/pack/zt_pack_tool"
+[ -x "$tool" ] || { echo "bench_pack: $tool missing (build the zt_pack_tool target)" >&2; exit 1; }
+work="${ZT_BENCH_WORK:-$here/../work/pack}"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+src="$work/tree"
+
+# The tree: 2,000 files of 1 KB to 1 MB (most of them small) in nested folders, and three
+# of 20 MB. Made once and kept between runs.
+if [ ! -f "$work/tree.done" ]; then
+  rm -rf "$src"
+  python3 - "$src" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+rnd = random.Random(2026)
+block = os.urandom(1 << 20)
+def write(path, size):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        left = size
+        while left:
+            n = min(left, len(block))
+            start = rnd.randrange(0, len(block) - n + 1)
+            f.write(block[start:start + n])
+            left -= n
+total = 0
+for i in range(2000):
+    size = int(1024 * 1024 ** (rnd.random() ** 2.2))
+    d = os.path.join(root, "d%02d" % (i % 20), "s%d" % (i % 5))
+    write(os.path.join(d, "f%04d.bin" % i), size)
+    total += size
+for i in range(3):
+    write(os.path.join(root, "big%d.bin" % i), 20 * 1024 * 1024)
+    total += 20 * 1024 * 1024
+print("bench_pack: tree of %.1f MB" % (total / 1e6))
+PY
+  touch "$work/tree.done"
+fi
+
+now() { date +%s.%N; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+: > "$work/ours_pack.t"; : > "$work/tar_pack.t"; : > "$work/ours_x.t"; : > "$work/tar_x.t"
+for r in $(seq 1 "$rounds"); do
+  rm -f "$work/t.pack" "$work/t.tar"; rm -rf "$work/x1" "$work/x2"
+  sync
+  t0=$(now); "$tool" pack "$src" "$work/t.pack"; t1=$(now)
+  echo "$t1 - $t0" | bc -l >> "$work/ours_pack.t"
+  t0=$(now); tar cf "$work/t.tar" -C "$src" .; t1=$(now)
+  echo "$t1 - $t0" | bc -l >> "$work/tar_pack.t"
+  sync
+  t0=$(now); "$tool" extract "$work/t.pack" "$work/x1"; t1=$(now)
+  echo "$t1 - $t0" | bc -l >> "$work/ours_x.t"
+  mkdir -p "$work/x2"
+  t0=$(now); tar xf "$work/t.tar" -C "$work/x2"; t1=$(now)
+  echo "$t1 - $t0" | bc -l >> "$work/tar_x.t"
+done
+# The extracted tree must equal the source.
+diff -r "$src" "$work/x1" > /dev/null || { echo "bench_pack: extracted tree differs from the source" >&2; exit 1; }
+
+op=$(median < "$work/ours_pack.t"); tp=$(median < "$work/tar_pack.t")
+ox=$(median < "$work/ours_x.t"); tx=$(median < "$work/tar_x.t")
+printf 'bench_pack: %d rounds, pack size %s bytes\n' "$rounds" "$(stat -c %s "$work/t.pack")"
+printf '  pack:    ours %.3f s   tar cf %.3f s   ratio %.2f\n' "$op" "$tp" "$(echo "$op / $tp" | bc -l)"
+printf '  extract: ours %.3f s   tar xf %.3f s   ratio %.2f\n' "$ox" "$tx" "$(echo "$ox / $tx" | bc -l)"
+rm -rf "$work/x1" "$work/x2" "$work/t.pack" "$work/t.tar"

@@ -322,13 +322,19 @@ void TDinamicMenu::LoadFromFile(const std::string& FileName, char LevelChar)
         if (T == "-") {
             entry = PlaceEntry(parent, -1, "-", ikLine, "", "");
         } else if (!T.empty()) {
-            const rtl::TStringList fields = SplitText(T, '\x01');
-            if (fields.Count() == 1) {
+            // The fields between the byte-1 separators (SplitText without the list).
+            const size_t first = T.find('\x01');
+            if (first == std::string::npos) {
                 entry = PlaceEntry(parent, -1, T, ikMenuGroup, "", "");
-            } else if (fields.Count() <= 3) {
-                const std::string target = FieldContent(fields[1]);
-                const std::string shortcut = fields.Count() == 3 ? FieldContent(fields[2]) : std::string();
-                entry = PlaceEntry(parent, -1, fields[0], LinkKind(target), target, shortcut);
+            } else {
+                const size_t second = T.find('\x01', first + 1);
+                const size_t third = second == std::string::npos ? second : T.find('\x01', second + 1);
+                if (third == std::string::npos) {
+                    const std::string target = FieldContent(T.substr(first + 1, second - first - 1));
+                    const std::string shortcut =
+                        second == std::string::npos ? std::string() : FieldContent(T.substr(second + 1));
+                    entry = PlaceEntry(parent, -1, T.substr(0, first), LinkKind(target), target, shortcut);
+                }
             }
         }
         P.push_back({entry});

@@ -63,6 +63,9 @@ TMenuBridge::TMenuBridge(TMenu& menu, QWidget* window) : menu_(&menu), window_(w
 TMenuBridge::~TMenuBridge()
 {
     if (menu_) menu_->RemoveObserver(this);
+    // The actions are children of the bridge and go with it; only the menus, which belong to
+    // the window, are released separately.
+    for (auto& [item, node] : nodes_) node.action = nullptr;
     ReleaseQtObjects();
     if (bar_) bar_->setProperty(kBridgeProperty, QVariant());
     delete popup_.data();

@@ -10,8 +10,11 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
+
+#include <functional>
 
 namespace ui {
 
@@ -288,17 +291,28 @@ void TMenuBridge::PopulateAll()
     }
 }
 
-void TMenuBridge::AddShortcuts(TMenuItem* item)
+void TMenuBridge::SetShortcutContext(Qt::ShortcutContext context)
+{
+    shortcutContext_ = context;
+    structureDirty_ = true;
+    Schedule();
+}
+
+void TMenuBridge::AddShortcuts(TMenuItem* root)
 {
     if (!window_) return;
-    for (int i = 0; i < item->Count(); ++i) {
-        TMenuItem* child = item->Items(i);
-        if (child->ShortCut()) {
-            const QKeySequence keys = KeySequenceFromShortCut(child->ShortCut());
-            if (!keys.isEmpty()) {
+    // The first entry in menu order that carries a key keeps it, as the platform's menus do;
+    // Qt would otherwise take two actions with one key as ambiguous and run neither.
+    QSet<QKeySequence> taken;
+    std::function<void(TMenuItem*)> walk = [&](TMenuItem* item) {
+        for (int i = 0; i < item->Count(); ++i) {
+            TMenuItem* child = item->Items(i);
+            const QKeySequence keys = child->ShortCut() ? KeySequenceFromShortCut(child->ShortCut()) : QKeySequence();
+            if (!keys.isEmpty() && !taken.contains(keys)) {
+                taken.insert(keys);
                 auto* action = new QAction(window_);
                 action->setShortcut(keys);
-                action->setShortcutContext(Qt::WindowShortcut);
+                action->setShortcutContext(shortcutContext_);
                 action->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(child)));
                 window_->addAction(action);
                 connect(action, &QAction::triggered, this, [this, action] {
@@ -307,9 +321,10 @@ void TMenuBridge::AddShortcuts(TMenuItem* item)
                 shortcuts_.emplace_back(action);
                 withShortcut_.insert(child);
             }
+            walk(child);
         }
-        AddShortcuts(child);
-    }
+    };
+    walk(root);
 }
 
 TMenuItem* TMenuBridge::ItemOf(const QAction* action) const

@@ -37,6 +37,10 @@ public:
     QMenu* PopupMenu();
     TMenu* Menu() const { return menu_; }
 
+    // Where the shortcuts act: the whole window (the default) or, for instance, only while
+    // the window's widget or one of its children has the focus. Takes effect at the next rebuild.
+    void SetShortcutContext(Qt::ShortcutContext context);
+
     // Applies pending changes now.
     void Sync();
     // Fills every submenu now (submenus are otherwise filled when they first open).
@@ -83,6 +87,7 @@ private:
     std::vector<QPointer<QAction>> shortcuts_;
     std::unordered_set<const TMenuItem*> changedItems_;
     std::unordered_set<const TMenuItem*> withShortcut_;
+    Qt::ShortcutContext shortcutContext_ = Qt::WindowShortcut;
     bool structureDirty_ = true;
     bool allChanged_ = false;
     bool scheduled_ = false;

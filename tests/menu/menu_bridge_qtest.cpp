@@ -86,6 +86,7 @@ TEST(MenuBridgeTest, MirrorsTheTree)
     EXPECT_TRUE(b.window.actions().contains(shortcuts[0]));
     shortcuts[0]->trigger();
     EXPECT_EQ(b.clicks, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(shortcuts[0]->shortcutContext(), Qt::WindowShortcut);
 
     // States follow the model.
     b.Item(0, 3)->SetEnabled(false);
@@ -95,6 +96,19 @@ TEST(MenuBridgeTest, MirrorsTheTree)
     EXPECT_FALSE(g->actions()[3]->isEnabled());
     EXPECT_TRUE(bar->actions()[2]->isChecked());
     EXPECT_EQ(bar->actions()[2]->statusTip(), "new.htm");
+}
+
+TEST(MenuBridgeTest, FirstEntryKeepsASharedShortcut)
+{
+    Browser b("G\r\n~a|(a)|(F2)\r\n~b|(b)|(f2)\r\n~c|(c)|(Ctrl+F2)\r\n");
+    b.bridge.SetShortcutContext(Qt::WidgetWithChildrenShortcut);
+    b.bridge.Sync();
+    const auto shortcuts = b.bridge.ShortcutActions();
+    ASSERT_EQ(shortcuts.size(), 2u);
+    EXPECT_EQ(shortcuts[0]->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    shortcuts[0]->trigger();
+    shortcuts[1]->trigger();
+    EXPECT_EQ(b.clicks, (std::vector<std::string>{"a", "c"}));
 }
 
 TEST(MenuBridgeTest, ClicksAndOpeningGroups)

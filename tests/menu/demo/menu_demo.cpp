@@ -1,6 +1,7 @@
 // A window whose menu bar is built from a menu tree file and painted by the flat menu, as
 // the browser builds it. Used to look at the menus:
-//   menu_demo [menu.dat] [--open] [--quit-after MS]
+//   menu_demo [menu.dat] [--maker] [--open] [--quit-after MS]
+// --maker builds the authoring program's preview ("Add" entries, pressed menu bar entries);
 // --open opens the first group and its first sub-group.
 #include "menu/FlatMenu.h"
 #include "menu/dinamic_menu.h"
@@ -41,10 +42,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QString file;
     bool open = false;
+    bool maker = false;
     int quitAfter = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--open") open = true;
+        else if (args[i] == "--maker") maker = true;
         else if (args[i] == "--quit-after" && i + 1 < args.size()) quitAfter = args[++i].toInt();
         else file = args[i];
     }
@@ -66,7 +69,7 @@ int main(int argc, char** argv)
     window.setStatusBar(new QStatusBar(&window));
 
     ui::TMainMenu menu("MainMenu", "Main");
-    TDinamicMenu model(&menu, false, false, [&](ui::TMenuItem* item) {
+    TDinamicMenu model(&menu, maker, false, [&](ui::TMenuItem* item) {
         window.statusBar()->showMessage(ui::QStr(item->Caption() + "  " + item->Hint()));
     });
     model.LoadFromFile(ui::StdStr(file), '\t');
@@ -83,7 +86,7 @@ int main(int argc, char** argv)
     flat.SetFocusedFace(16765636);
     flat.SetNormalFace(ui::clWhite);
     flat.SetDownFace(16750967);
-    flat.SetLinuxStyle(true);
+    flat.SetLinuxStyle(!maker);
     flat.SetHighlightColor(16767436);
     flat.SetTopActiveSize(9);
     flat.SetTopNormalSize(9);

@@ -66,18 +66,28 @@ std::string TProgressDraw::Caption() const
     return s;
 }
 
+void TProgressDraw::Erase()
+{
+    Canvas->EraseRect(Area);
+    if (!captionRect_.IsEmpty()) Canvas->EraseRect(captionRect_);
+    captionRect_ = {};
+}
+
 void TProgressDraw::Draw()
 {
     if (!Bound()) return;
     Canvas->Brush.Color = Color;
-    Canvas->EraseRect(Area);
+    Erase();
     // The stored position may lie outside the bar; what is drawn stays inside its area.
     const int width = std::clamp(Position, 0, BarWidth);
     if (width > 0) Canvas->Rectangle(ui::TRect{X, Y, X + width, Height});
     Canvas->Font.Color = Font.Color;
     const std::string caption = Caption();
-    if (!caption.empty())
-        TGraph::CanvasTranspTextOut(*Canvas, static_cast<uint16_t>(TextX), static_cast<uint16_t>(TextY), caption);
+    if (!caption.empty()) {
+        const auto x = static_cast<uint16_t>(TextX), y = static_cast<uint16_t>(TextY);
+        TGraph::CanvasTranspTextOut(*Canvas, x, y, caption);
+        captionRect_ = ui::Bounds(x, y, Canvas->TextWidth(caption) + 1, Canvas->TextHeight(caption));
+    }
 }
 
 void TProgressDraw::RePaint()
@@ -93,7 +103,7 @@ void TProgressDraw::TimerTick()
 
 void TProgressDraw::Clear()
 {
-    if (Bound()) Canvas->EraseRect(Area);
+    if (Bound()) Erase();
     Position = 0;
     Percent = 0;
     SetActive(false);

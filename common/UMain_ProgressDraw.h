@@ -61,6 +61,9 @@ private:
         bool completing = false;
         bool destroyed = false;
     };
+    // Erases the bar area and the caption last written, which may reach past the area.
+    void Erase();
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::weak_ptr<void> canvasAlive_;
+    ui::TRect captionRect_;
 };

@@ -88,10 +88,13 @@ TEST_F(BarFixture, ClearingShowsTheStatusBarsOwnLookEvenAfterRebinding)
     pd->SetPosition(70);
     // Rebinding while the bar is drawn: its image must not come back when it is erased.
     pd->ParentDraw(&bar.Canvas(), kPanel, 0, 20);
+    pd->Text = "Loading.. a caption longer than the bar";   // reaches past the bar's area
     pd->SetPosition(20);
+    EXPECT_GT(WhitePixels(Grab(), kPanel + 101, 320), 0);
     pd->Clear();
     QImage img = Grab();
     EXPECT_TRUE(SameAsPlain(img, 0, kPanel + 100));
+    EXPECT_TRUE(SameAsPlain(img, kPanel + 101, 320));   // only the frame's right line stays
     EXPECT_FALSE(pd->Active);
     EXPECT_EQ(pd->Position, 0);
     EXPECT_EQ(pd->Percent, 0);

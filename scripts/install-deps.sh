@@ -10,7 +10,7 @@ PACKAGES=(
   libjpeg62-turbo-dev
   xvfb xauth imagemagick x11-utils xdotool
   shared-mime-info desktop-file-utils xdg-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

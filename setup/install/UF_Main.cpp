@@ -72,7 +72,9 @@ TForm1::TForm1(const std::string& sourceDir, QWidget* parent) : QWidget(parent),
 {
     setObjectName("Form1");
     setFixedSize(500, 376);
-    QFont font("MS Sans Serif");
+    QFont font;
+    // The form's font, or the narrow sans face closest to it in width.
+    font.setFamilies({"MS Sans Serif", "DejaVu Sans Condensed", "Liberation Sans"});
     font.setPixelSize(11);
     setFont(font);
 
@@ -89,13 +91,19 @@ TForm1::TForm1(const std::string& sourceDir, QWidget* parent) : QWidget(parent),
     CB2 = Named(new QCheckBox("Add to Quick Launch.", Panel3), "CB2", 135, 11, 126, 17);
     CB2->setChecked(true);
     CB3 = Named(new QCheckBox("Desktop shortcut.", Panel3), "CB3", 275, 11, 106, 17);
+    // The platform's gap between a check box and its caption, so the captions fit.
+    // A caption a little wider in this font may use the room up to the next control.
+    for (auto [cb, room] : {std::pair{CB1, 118}, std::pair{CB2, 126}, std::pair{CB3, 116}}) {
+        cb->setStyleSheet("QCheckBox { spacing: 3px; }");
+        cb->resize(std::clamp(cb->sizeHint().width(), cb->width(), room), cb->height());
+    }
     Label1 = Named(new QLabel("Location :", Panel3), "Label1", 15, 46, 47, 13);
     BLoc = Named(new QLineEdit(Panel3), "BLoc", 70, 46, 266, 14);
     BLoc->setFrame(false);
     BLoc->setReadOnly(true);
     BLoc->setTextMargins(0, 0, 0, 0);
     Button4 = Named(new QPushButton(". . .", Panel3), "Button4", 345, 45, 36, 16);
-    QFont bold("MS Sans Serif");
+    QFont bold = font;
     bold.setPixelSize(13);
     bold.setBold(true);
     Button4->setFont(bold);
@@ -142,7 +150,11 @@ void TForm1::FormCreate()
     ShowLocation();
 }
 
-void TForm1::ShowLocation() { BLoc->setText(QString::fromStdString(InstallDir)); }
+void TForm1::ShowLocation()
+{
+    BLoc->setText(QString::fromStdString(InstallDir));
+    BLoc->setCursorPosition(0);
+}
 
 void TForm1::ShowMessage(const std::string& Text)
 {

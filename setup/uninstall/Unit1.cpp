@@ -19,7 +19,9 @@ TForm1::TForm1(const std::string& CommandLine, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle("Uninstall");
     setFixedSize(290, 49);
-    QFont font("MS Sans Serif");
+    QFont font;
+    // The form's font, or the narrow sans face closest to it in width.
+    font.setFamilies({"MS Sans Serif", "DejaVu Sans Condensed", "Liberation Sans"});
     font.setPixelSize(11);
     setFont(font);
 

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,33 +170,19 @@ void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool 
     try {
         struct stat st {};
         ::fchmod(tmp.fd, ::stat(Dst.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-        // Large blocks combined from the source into a buffer that stays in the cache, then
-        // written. The source is mapped when it can be, which saves one copy of every byte.
+        // Blocks of 256 KiB: read, combined in place while they are in the cache, written.
+        // (Larger blocks fall out of the cache; mapping the source was slower still.)
         constexpr size_t kBlock = size_t(256) << 10;
         std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
-        struct stat sst {};
-        const size_t size = ::fstat(src.fd, &sst) == 0 && S_ISREG(sst.st_mode) ? static_cast<size_t>(sst.st_size) : 0;
-        void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, src.fd, 0) : MAP_FAILED;
+        uint64_t offset = 0;
         bool written = true;
-        if (map != MAP_FAILED) {
-            ::madvise(map, size, MADV_SEQUENTIAL);
-            const auto* from = static_cast<const uint8_t*>(map);
-            for (size_t pos = 0; pos < size && written; pos += kBlock) {
-                const size_t n = std::min(kBlock, size - pos);
-                CombineInto(buffer.get(), from + pos, n, key, pos, Encode);
-                written = WriteFull(tmp.fd, buffer.get(), n);
-            }
-            ::munmap(map, size);
-        } else {
-            uint64_t offset = 0;
-            for (;;) {
-                const size_t n = ReadFull(src.fd, buffer.get(), kBlock);
-                if (n == 0) break;
-                Combine(buffer.get(), n, key, offset, Encode);
-                if (!(written = WriteFull(tmp.fd, buffer.get(), n))) break;
-                offset += n;
-                if (n < kBlock) break;
-            }
+        for (;;) {
+            const size_t n = ReadFull(src.fd, buffer.get(), kBlock);
+            if (n == 0) break;
+            Combine(buffer.get(), n, key, offset, Encode);
+            if (!(written = WriteFull(tmp.fd, buffer.get(), n))) break;
+            offset += n;
+            if (n < kBlock) break;
         }
         ok = written;
     } catch (...) {

@@ -23,41 +23,32 @@ int HexDigit(char c)
     return -1;
 }
 
-// Writes to out the bytes of in with a repeating pattern added (or subtracted); out may be
-// in. The pattern is laid out over 64 lanes so that the inner loop is a plain element-wise
-// add the compiler vectorises.
-void CombineInto(uint8_t* out, const uint8_t* in, size_t size, const std::vector<uint8_t>& key, uint64_t offset, bool add)
+// Adds (or subtracts) the key, repeated from byte offset of the file on, to every byte.
+// The key is laid out as a pattern of 64 repetitions, so the inner loop adds 16 bytes at a
+// time with one SIMD add (GCC and Clang vector types), loaded and stored unaligned.
+void Combine(uint8_t* data, size_t size, const std::vector<uint8_t>& key, uint64_t offset, bool add)
 {
     const size_t len = key.size();
-    constexpr size_t kLanes = 64;
-    // A pattern whose length is a multiple of the key's: kLanes * len bytes.
-    std::vector<uint8_t> pattern(kLanes * len);
+    std::vector<uint8_t> pattern(64 * len);
     const size_t start = static_cast<size_t>(offset % len);
     for (size_t i = 0; i < pattern.size(); ++i) {
         uint8_t k = key[(start + i) % len];
         pattern[i] = add ? k : static_cast<uint8_t>(0u - k);   // subtracting = adding the negation
     }
-    const size_t step = pattern.size();
+    const size_t step = pattern.size();   // a multiple of 16
     const uint8_t* p = pattern.data();
-    // 16 bytes at a time: a byte-wise add of 16 lanes (one SIMD add on every target GCC and
-    // Clang know), loaded and stored unaligned.
     using Lanes = uint8_t __attribute__((vector_size(16)));
     size_t pos = 0;
     for (; pos + step <= size; pos += step) {
         for (size_t i = 0; i < step; i += sizeof(Lanes)) {
             Lanes a, b;
-            std::memcpy(&a, in + pos + i, sizeof a);
+            std::memcpy(&a, data + pos + i, sizeof a);
             std::memcpy(&b, p + i, sizeof b);
             a += b;
-            std::memcpy(out + pos + i, &a, sizeof a);
+            std::memcpy(data + pos + i, &a, sizeof a);
         }
     }
-    for (size_t i = 0; pos + i < size; ++i) out[pos + i] = static_cast<uint8_t>(in[pos + i] + p[i]);
-}
-
-void Combine(uint8_t* data, size_t size, const std::vector<uint8_t>& key, uint64_t offset, bool add)
-{
-    CombineInto(data, data, size, key, offset, add);
+    for (size_t i = 0; pos + i < size; ++i) data[pos + i] = static_cast<uint8_t>(data[pos + i] + p[i]);
 }
 
 void Stream(rtl::TStream& src, rtl::TStream& dst, const std::vector<uint8_t>& key, bool add)

@@ -49,19 +49,27 @@ now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 : > "$work/ours_pack.t"; : > "$work/tar_pack.t"; : > "$work/ours_x.t"; : > "$work/tar_x.t"
+# Times one command into a file of seconds; dirty pages of the step before are written out
+# first, so no step pays for another's write-back.
+timed() {
+  local out=$1; shift
+  sync
+  local t0 t1
+  t0=$(now); "$@"; t1=$(now)
+  echo "$t1 - $t0" | bc -l >> "$out"
+}
+ours_pack() { timed "$work/ours_pack.t" "$tool" pack "$src" "$work/t.pack"; }
+tar_pack() { timed "$work/tar_pack.t" tar cf "$work/t.tar" -C "$src" .; }
+ours_x() { timed "$work/ours_x.t" "$tool" extract "$work/t.pack" "$work/x1"; }
+tar_x() { mkdir -p "$work/x2"; timed "$work/tar_x.t" tar xf "$work/t.tar" -C "$work/x2"; }
 for r in $(seq 1 "$rounds"); do
   rm -f "$work/t.pack" "$work/t.tar"; rm -rf "$work/x1" "$work/x2"
-  sync
-  t0=$(now); "$tool" pack "$src" "$work/t.pack"; t1=$(now)
-  echo "$t1 - $t0" | bc -l >> "$work/ours_pack.t"
-  t0=$(now); tar cf "$work/t.tar" -C "$src" .; t1=$(now)
-  echo "$t1 - $t0" | bc -l >> "$work/tar_pack.t"
-  sync
-  t0=$(now); "$tool" extract "$work/t.pack" "$work/x1"; t1=$(now)
-  echo "$t1 - $t0" | bc -l >> "$work/ours_x.t"
-  mkdir -p "$work/x2"
-  t0=$(now); tar xf "$work/t.tar" -C "$work/x2"; t1=$(now)
-  echo "$t1 - $t0" | bc -l >> "$work/tar_x.t"
+  # Alternate which tool goes first, so neither always meets the warmer cache.
+  if [ $((r % 2)) -eq 1 ]; then
+    ours_pack; tar_pack; ours_x; tar_x
+  else
+    tar_pack; ours_pack; tar_x; ours_x
+  fi
 done
 # The extracted tree must equal the source.
 diff -r "$src" "$work/x1" > /dev/null || { echo "bench_pack: extracted tree differs from the source" >&2; exit 1; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,12 +37,27 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
         count = source.Size();
     }
     constexpr int64_t kBlock = 1 << 20;
-    std::vector<uint8_t> buf(static_cast<size_t>(std::min(count, kBlock)));
     int64_t left = count;
+    // Between two files the kernel copies without a trip through our memory; file systems
+    // that cannot do so fall back to the block loop below.
+    auto* src = dynamic_cast<TFileStream*>(&source);
+    auto* dst = dynamic_cast<TFileStream*>(this);
+    if (src && dst) {
+        while (left > 0) {
+            ssize_t n = ::copy_file_range(src->Handle(), nullptr, dst->Handle(), nullptr,
+                                          static_cast<size_t>(std::min(left, kBlock * 64)), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            if (n == 0) RaiseReadError();
+            left -= n;
+        }
+    }
+    if (left == 0) return count;
+    std::unique_ptr<uint8_t[]> buf(new uint8_t[static_cast<size_t>(std::min(left, kBlock))]);
     while (left > 0) {
         int64_t n = std::min(left, kBlock);
-        source.ReadBuffer(buf.data(), n);
-        WriteBuffer(buf.data(), n);
+        source.ReadBuffer(buf.get(), n);
+        WriteBuffer(buf.get(), n);
         left -= n;
     }
     return count;

@@ -82,6 +82,18 @@ TEST(Streams, NoFollowRefusesALinkAndCopyFromMovesExactCounts)
     EXPECT_EQ(std::string(dst.Bytes().begin(), dst.Bytes().end()), big.substr(3, big.size() - 4));
     EXPECT_THROW(dst.CopyFrom(src, 2), rtl::EReadError);   // only one byte left
 
+    // File to file: exact counts too, from both positions.
+    src.SetPosition(10);
+    {
+        rtl::TFileStream out(t / "copy", rtl::fmCreate);
+        out.WriteBuffer(">", 1);
+        EXPECT_EQ(out.CopyFrom(src, 2 * (1 << 20)), 2 * (1 << 20));
+        src.SetPosition(int64_t(big.size()) - 1);
+        EXPECT_THROW(out.CopyFrom(src, 2), rtl::EReadError);
+    }
+    std::string copied = t.Read("copy");
+    EXPECT_EQ(copied.substr(0, 1 + 2 * (1 << 20)), ">" + big.substr(10, 2 * (1 << 20)));
+
     rtl::TMemoryStream all;
     all.CopyFrom(src, 0);   // 0: the whole source from its start
     EXPECT_EQ(all.Bytes().size(), big.size());

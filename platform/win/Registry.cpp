@@ -289,6 +289,9 @@ void WriteValue(HKEY root, const std::string& keyPath, const RegValue& value)
                 missing = true;
                 return false;
             }
+            const RegValue* old = key->FindValue(value.name);
+            if (old && old->type == value.type && old->text == value.text && old->number == value.number)
+                return false;   // unchanged: the file stays as it is
             key->SetValue(value);
             return true;
         });

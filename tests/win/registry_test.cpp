@@ -16,18 +16,19 @@ protected:
 
 TEST_F(RegistryTest, ValuesRoundTripThroughTheStoreFile)
 {
+    const std::string kText = std::string("a \"quoted\" \\ line\r\nwith\ttab, ") + '\0' + " NUL, \x01 byte, = sign \xE9";
     {
         TRegistry reg(HKEY_CURRENT_USER);
         ASSERT_TRUE(reg.OpenKey("Software\\Zentrel\\Test", true));
         reg.WriteString("", "default");
-        reg.WriteString("Text", std::string("a \"quoted\" \\ line\r\nwith\ttab and \x01 byte and = sign\xE9", 58));
+        reg.WriteString("Text", kText);
         reg.WriteInteger("Count", -42);
         reg.WriteString("Empty", "");
     }
     TRegistry reg(HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.OpenKey("Software\\Zentrel\\Test", false));
     EXPECT_EQ(reg.ReadString(""), "default");
-    EXPECT_EQ(reg.ReadString("Text"), std::string("a \"quoted\" \\ line\r\nwith\ttab and \x01 byte and = sign\xE9", 58));
+    EXPECT_EQ(reg.ReadString("Text"), kText);
     EXPECT_EQ(reg.ReadInteger("Count"), -42);
     EXPECT_TRUE(reg.ValueExists("Empty"));
     EXPECT_EQ(reg.ReadString("Missing"), "");

@@ -1,5 +1,6 @@
 // The web control on the real engine, on local pages: which events arrive and what they carry.
 #include "platform/ui/WebBrowser.h"
+#include "tests/browser/EngineFlags.h"
 #include "tests/browser/TestHttpServer.h"
 #include "tests/browser/WaitFor.h"
 #include "tests/support/TempDir.h"

@@ -1,0 +1,181 @@
+// Navigation on the real engine: local pages through the menu, the address box, Back,
+// Forward, Home and the status bar; web pages from a local server with the progress bar and
+// the page-source request.
+#include "common/UMain.h"
+#include "tests/browser/EngineFlags.h"
+#include "tests/browser/BrowserFixture.h"
+#include "tests/browser/TestHttpServer.h"
+#include "tests/browser/WaitFor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace zt_test;
+
+namespace {
+
+std::string Page(const std::string& title, const std::string& body = "")
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+ui::TMenuItem* MenuItem(browser::TMain& m, const std::string& caption)
+{
+    for (int i = 0; i < m.MainMenu.Items()->Count(); ++i)
+        if (m.MainMenu.Items()->Items(i)->Caption() == caption) return m.MainMenu.Items()->Items(i);
+    return nullptr;
+}
+
+bool CaptionIs(browser::TMain& m, const std::string& caption)
+{
+    return WaitFor([&] { return m.windowTitle().toStdString() == caption; });
+}
+
+std::vector<std::string> Addresses(browser::TMain& m) { return m.AddressList().Items(); }
+
+void ClickLink(browser::TMain& m, const char* id)
+{
+    m.Web->View()->page()->runJavaScript(QString("document.getElementById('%1').click();").arg(id));
+}
+
+} // namespace
+
+TEST(BrowserNavigation, LocalPagesThroughMenuAddressBoxAndToolBar)
+{
+    BrowserSetup s;
+    s.app.Write("a.htm", Page("Page A", "<a id='toC' href='pages/c.htm'>c</a>"));
+    s.app.Write("pages/b.htm", Page("Page B"));
+    s.app.Write("pages/c.htm", Page("Page C"));
+    s.app.Write("setup.htm", Page("Setup"));
+    const std::string A = s.app / "a.htm", B = s.app / "pages/b.htm", C = s.app / "pages/c.htm";
+    s.Document({{"menu.dat", Lines({Link("B", "pages\\b.htm"), Link("Missing", "nothere.htm")})},
+                {"commands.dat", Lines({"Title=Nav", "Start=a.htm", "Navigation", "AddressBar"})}});
+    browser::TMain& m = s.Start();
+    m.show();
+
+    // The start page: navigated once by the settings and once more through the address box.
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page A"));
+    ASSERT_TRUE(WaitFor([&] { return m.URLs->count() == 1; }));
+    EXPECT_EQ(m.HistoryList.Items(), std::vector<std::string>{A});
+    EXPECT_EQ(m.SB->Panels()[0].Text, A);
+    EXPECT_FALSE(m.BackAction->isEnabled());
+    EXPECT_EQ(m.SourceList.Text(), Page("Page A", "<a id='toC' href='pages/c.htm'>c</a>") + "\r\n");
+
+    // A menu entry: program folder + its relative path; the address box keeps its text.
+    MenuItem(m, "B")->Click();
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page B"));
+    EXPECT_EQ(m.LinkUrl, B);
+    EXPECT_EQ(m.HistoryList.Items(), (std::vector<std::string>{A, B}));
+    EXPECT_EQ(m.URLs->currentText().toStdString(), A);
+    EXPECT_EQ(Addresses(m), std::vector<std::string>{A});
+    EXPECT_TRUE(m.BackAction->isEnabled());
+    EXPECT_FALSE(m.Utils->FBar->Active);  // a local page leaves no bar behind
+
+    // A typed address goes to the top of the address list.
+    m.URLs->setEditText(QString::fromStdString(C));
+    m.URLsKeyDown(13, Qt::NoModifier);
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page C"));
+    EXPECT_EQ(Addresses(m), (std::vector<std::string>{C, A}));
+
+    // Back and Forward go through the address box.
+    m.TBBackClick();
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page B"));
+    EXPECT_EQ(m.HistoryIndex, 1);
+    EXPECT_TRUE(m.ForwardAction->isEnabled());
+    EXPECT_EQ(Addresses(m), (std::vector<std::string>{B, C, A}));
+    m.FormKeyDown(39, Qt::AltModifier);  // Alt+Right
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page C"));
+    EXPECT_EQ(m.HistoryIndex, 2);
+    EXPECT_FALSE(m.ForwardAction->isEnabled());
+
+    // Home: the start page again, found in the history.
+    m.TBHomeClick();
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page A"));
+    EXPECT_EQ(m.HistoryIndex, 0);
+    EXPECT_EQ(m.HistoryList.Count(), 3);
+
+    // A link in the page, then a menu entry whose file is missing: its name as it stands.
+    ClickLink(m, "toC");
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page C"));
+    EXPECT_EQ(m.HistoryIndex, 2);
+    MenuItem(m, "Missing")->Click();
+    EXPECT_EQ(m.LinkUrl, "nothere.htm");
+
+    // Refresh loads the address box's text, not the page shown.
+    m.URLs->setEditText(QString::fromStdString(B));
+    m.TBRefreshClick();
+    ASSERT_TRUE(CaptionIs(m, "Nav - Page B"));
+
+    // The status bar opens the setup page of the program folder.
+    m.SBClick();
+    ASSERT_TRUE(CaptionIs(m, "Nav - Setup"));
+    EXPECT_EQ(m.CurrentUrl, s.app / "setup.htm");
+}
+
+TEST(BrowserNavigation, AltArrowsNeedTheAddressPanel)
+{
+    BrowserSetup s;
+    s.app.Write("a.htm", Page("Page A"));
+    s.app.Write("b.htm", Page("Page B"));
+    s.Document({{"menu.dat", Lines({Link("A", "a.htm"), Link("B", "b.htm")})},
+                {"commands.dat", Lines({"Title=Keys", "Navigation"})}});
+    browser::TMain& m = s.Start();
+    m.show();
+    MenuItem(m, "A")->Click();
+    ASSERT_TRUE(CaptionIs(m, "Keys - Page A"));
+    MenuItem(m, "B")->Click();
+    ASSERT_TRUE(CaptionIs(m, "Keys - Page B"));
+    m.FormKeyDown(37, Qt::AltModifier);  // Alt+Left with the address panel hidden
+    Pump(500);
+    EXPECT_EQ(m.windowTitle().toStdString(), "Keys - Page B");
+    EXPECT_EQ(m.HistoryIndex, 1);
+}
+
+TEST(BrowserNavigation, WebPagesRunTheBarAndFetchTheirSourceOnce)
+{
+    TestHttpServer server;
+    const std::string body = Page("Served@Page", "<a id='next' href='/next.htm'>next</a>");
+    server.Reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size())
+                 + "\r\n\r\n" + body;
+    const std::string url = server.Url("/page.htm");
+
+    BrowserSetup s;
+    s.Document({{"menu.dat", Lines({Link("Web", url)})}, {"commands.dat", Lines({"Title=Web", "AddressBar"})}});
+    browser::TMain& m = s.Start();
+    m.show();
+
+    // A server that does not answer: the bar runs until Stop clears it.
+    server.Silent = true;
+    MenuItem(m, "Web")->Click();
+    ASSERT_TRUE(WaitFor([&] { return m.HistoryList.Count() == 1 && server.Http10Count() == 1; }));
+    EXPECT_TRUE(m.Utils->FBar->Active);
+    EXPECT_EQ(m.Utils->FBar->Text, "Loading..");
+    EXPECT_EQ(m.Utils->FBar->X, m.SB->Panels()[0].Width);
+    m.TBStopClick();
+    EXPECT_FALSE(m.Utils->FBar->Active);
+    EXPECT_EQ(m.Utils->FBar->Position, 0);
+
+    // Answered: the page loads, the bar completes and clears, the source arrives by one GET.
+    server.Silent = false;
+    server.Requests.clear();
+    MenuItem(m, "Web")->Click();
+    ASSERT_TRUE(CaptionIs(m, "Web - Page"));  // the title after its "@"
+    ASSERT_TRUE(WaitFor([&] { return !m.Utils->FBar->Active; }));
+    ASSERT_TRUE(WaitFor([&] { return m.SourceList.Text() == body + "\r\n"; }));
+    EXPECT_EQ(server.Http10Count(), 1);
+    EXPECT_EQ(m.HistoryList.Count(), 1);  // the same address
+
+    // A link in the page asks again for the last menu target, not for the link's address.
+    ClickLink(m, "next");
+    ASSERT_TRUE(WaitFor([&] { return server.Http10Count() == 2; }));
+    Pump(300);
+    int ofPage = 0;
+    for (const auto& r : server.Requests)
+        if (r.rfind("GET /page.htm HTTP/1.0", 0) == 0) ++ofPage;
+    EXPECT_EQ(ofPage, 2);
+    EXPECT_EQ(server.Http10Count(), 2);
+}

@@ -71,7 +71,7 @@ TEST(TUInstLog, TextThatWouldBreakTheLineIsRefused)
     zt_test::TempDir t;
     {
         TUInstLog l(lmRewrite, t / "uinst.log");
-        for (const std::string bad : {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)})
+        for (const std::string& bad : {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)})
             EXPECT_THROW(l.WriteEntry(leDelFile, bad), rtl::ELogError);
         l.WriteEntry(leDelFile, "ok%with%percent");
     }

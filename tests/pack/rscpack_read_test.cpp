@@ -79,6 +79,21 @@ TEST(RscPackRead, ExtractionLogsInModeThreeOnly)
     EXPECT_EQ(t.Read("dest4/sub/b"), "");
 }
 
+TEST(RscPackRead, ExtractWithLogRecordsWhateverTheMode)
+{
+    TempDir t;
+    t.Write("src/a", "1");
+    PackFolders({t / "src"}, t / "four.pack", rpmBuild);
+    auto pack = TRscPackCustom::CreateFromFile(t / "four.pack");
+    {
+        TUInstLog log(lmAppend, t / "uinst.log");
+        pack->ItemControl().ExtractWithLog(t / "d", &log);
+    }
+    EXPECT_EQ(t.Read("uinst.log"), "[DelDir]%" + t / "d" + "\r\n[DelFile]%" + t / "d/a" + "\r\n");
+    pack->ItemControl().ExtractWithLog(t / "e", nullptr);
+    EXPECT_EQ(t.Read("e/a"), "1");
+}
+
 TEST(RscPackRead, ProgressAfterEachFile)
 {
     TempDir t;

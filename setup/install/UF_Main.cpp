@@ -22,11 +22,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace install {
 
@@ -91,8 +93,8 @@ TForm1::TForm1(const std::string& sourceDir, QWidget* parent) : QWidget(parent),
     CB2 = Named(new QCheckBox("Add to Quick Launch.", Panel3), "CB2", 135, 11, 126, 17);
     CB2->setChecked(true);
     CB3 = Named(new QCheckBox("Desktop shortcut.", Panel3), "CB3", 275, 11, 106, 17);
-    // The platform's gap between a check box and its caption, so the captions fit.
-    // A caption a little wider in this font may use the room up to the next control.
+    // The platform's narrow gap between box and caption; a caption a little wider in this
+    // font may use the room up to the next control.
     for (auto [cb, room] : {std::pair{CB1, 118}, std::pair{CB2, 126}, std::pair{CB3, 116}}) {
         cb->setStyleSheet("QCheckBox { spacing: 3px; }");
         cb->resize(std::clamp(cb->sizeHint().width(), cb->width(), room), cb->height());

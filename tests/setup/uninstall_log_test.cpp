@@ -135,6 +135,24 @@ TEST(UninstallParsers, LogLines)
     EXPECT_EQ(list.Total(), 7u);
 }
 
+TEST(UninstallParsers, ForceDeleteFile)
+{
+    TempDir tmp;
+    tmp.Write("read-only.txt", "r");
+    chmod((tmp / "read-only.txt").c_str(), 0444);
+    tmp.Write("target.txt", "t");
+    tmp.MakeDir("folder");
+    fs::create_symlink(tmp / "target.txt", tmp / "link");
+    EXPECT_TRUE(ForceDeleteFile(tmp / "read-only.txt"));
+    EXPECT_FALSE(fs::exists(tmp / "read-only.txt"));
+    EXPECT_TRUE(ForceDeleteFile(tmp / "link"));          // the link, not what it points to
+    EXPECT_TRUE(fs::exists(tmp / "target.txt"));
+    EXPECT_FALSE(ForceDeleteFile(tmp / "missing.txt"));
+    EXPECT_FALSE(ForceDeleteFile(tmp / "folder"));
+    EXPECT_TRUE(fs::is_directory(tmp / "folder"));
+    EXPECT_FALSE(ForceDeleteFile(""));
+}
+
 TEST(UninstallParsers, UninstallKeyOnly)
 {
     EXPECT_EQ(TUninstallScope::KeyToDelete(UKey), UKey);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -168,6 +169,15 @@ TEST(BrowserNavigation, WebPagesRunTheBarAndFetchTheirSourceOnce)
     ASSERT_TRUE(WaitFor([&] { return m.SourceList.Text() == body + "\r\n"; }));
     EXPECT_EQ(server.Http10Count(), 1);
     EXPECT_EQ(m.HistoryList.Count(), 1);  // the same address
+
+    // Once completed, a further completion event of the same page does not run the bar again.
+    bool sawActive = false;
+    QTimer::singleShot(0, &m, [&] { sawActive = m.Utils->FBar->Active; });
+    m.WebNavigateComplete2(url);
+    m.WebDownloadComplete();
+    Pump(100);
+    EXPECT_FALSE(sawActive);
+    EXPECT_FALSE(m.Utils->FBar->Active);
 
     // A link in the page asks again for the last menu target, not for the link's address.
     ClickLink(m, "next");

@@ -4,6 +4,8 @@
 
 #include "platform/ui/QtText.h"
 
+#include "platform/rtl/Installable.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -133,21 +135,10 @@ public:
     int ShowModal(QDialog& form) override { return form.exec(); }
 };
 
-IDialogs* g_installed = nullptr;
-
 } // namespace
 
-IDialogs& Dialogs()
-{
-    static QtDialogs qtDialogs;
-    return g_installed ? *g_installed : qtDialogs;
-}
+IDialogs& Dialogs() { return rtl::TInstallable<IDialogs, QtDialogs>::Get(); }
 
-IDialogs* SetDialogs(IDialogs* dialogs)
-{
-    IDialogs* previous = g_installed;
-    g_installed = dialogs;
-    return previous;
-}
+IDialogs* SetDialogs(IDialogs* dialogs) { return rtl::TInstallable<IDialogs, QtDialogs>::Set(dialogs); }
 
 } // namespace ui

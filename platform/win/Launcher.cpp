@@ -1,5 +1,7 @@
 #include "platform/win/Launcher.h"
 
+#include "platform/rtl/Installable.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,8 +15,6 @@ extern char** environ;
 namespace win {
 
 namespace {
-
-ILauncher* g_launcher = nullptr;
 
 std::vector<char*> ArgvOf(const std::vector<std::string>& argv)
 {
@@ -103,18 +103,9 @@ int PosixLauncher::Run(const std::vector<std::string>& argv, std::string* output
     return WaitFor(pid);
 }
 
-ILauncher& Launcher()
-{
-    static PosixLauncher real;
-    return g_launcher ? *g_launcher : real;
-}
+ILauncher& Launcher() { return rtl::TInstallable<ILauncher, PosixLauncher>::Get(); }
 
-ILauncher* SetLauncher(ILauncher* launcher)
-{
-    ILauncher* old = g_launcher;
-    g_launcher = launcher;
-    return old;
-}
+ILauncher* SetLauncher(ILauncher* launcher) { return rtl::TInstallable<ILauncher, PosixLauncher>::Set(launcher); }
 
 bool SplitCommandLine(const std::string& line, std::vector<std::string>& argv)
 {

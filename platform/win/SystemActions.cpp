@@ -1,5 +1,7 @@
 #include "platform/win/SystemActions.h"
 
+#include "platform/rtl/Installable.h"
+
 #include <cstdlib>
 
 #include "platform/win/Launcher.h"
@@ -7,7 +9,6 @@
 namespace win {
 
 namespace {
-ISystemActions* g_actions = nullptr;
 
 std::string SessionId()
 {
@@ -43,17 +44,8 @@ void LauncherSystemActions::Perform(uint32_t action)
     else Launcher().Start(argv, "");
 }
 
-ISystemActions& SystemActions()
-{
-    static LauncherSystemActions real;
-    return g_actions ? *g_actions : real;
-}
+ISystemActions& SystemActions() { return rtl::TInstallable<ISystemActions, LauncherSystemActions>::Get(); }
 
-ISystemActions* SetSystemActions(ISystemActions* actions)
-{
-    ISystemActions* old = g_actions;
-    g_actions = actions;
-    return old;
-}
+ISystemActions* SetSystemActions(ISystemActions* actions) { return rtl::TInstallable<ISystemActions, LauncherSystemActions>::Set(actions); }
 
 } // namespace win

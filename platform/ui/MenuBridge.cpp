@@ -22,31 +22,23 @@ namespace {
 
 const char* const kBridgeProperty = "ztMenuBridge";
 
-// Qt's menus with the style option's object set to the item's action, so that the style can
-// find the item.
-class BridgeMenu : public QMenu {
+// Qt's menu and menu bar with the style option's object set to the item's action, so that the
+// style can find the item.
+template <class Base>
+class Bridged : public Base {
 public:
-    using QMenu::QMenu;
+    using Base::Base;
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
     {
-        QMenu::initStyleOption(option, action);
+        Base::initStyleOption(option, action);
         option->styleObject = const_cast<QAction*>(action);
     }
 };
 
-class BridgeMenuBar : public QMenuBar {
-public:
-    using QMenuBar::QMenuBar;
-
-protected:
-    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
-    {
-        QMenuBar::initStyleOption(option, action);
-        option->styleObject = const_cast<QAction*>(action);
-    }
-};
+using BridgeMenu = Bridged<QMenu>;
+using BridgeMenuBar = Bridged<QMenuBar>;
 
 void SendStyleChange(QWidget* widget)
 {

@@ -384,6 +384,10 @@ void TRscPackItemControl::AddDir(const std::string& Dir, bool Recursive)
                 start = i + 1;
             }
         }
+        // A reader keeps only the first 300 characters of a relative folder: a deeper folder
+        // would come back somewhere else, or not at all.
+        if (rel.size() > RscPackMaxRelDir)
+            unstorable_.push_back("the folder " + folder + " lies more than 300 characters below " + Dir);
         for (char& c : rel)
             if (c == PathDelim) c = RscPackStoredDelim;
         dirs_.SetItem(b, {keyText, folder.substr(0, cut) + rel});
@@ -511,6 +515,8 @@ void TRscPackItemControl::ExtractAll(const std::string& DestDir, const std::stri
 
 void TRscPackItemControl::ExtractWithLog(const std::string& DestDir, TUInstLog* Log)
 {
+    // A pack without folders creates nothing, not even DestDir.
+    if (dirs_.Count() == 0) return;
     const std::string base = DestDir.empty() ? std::string(".") : DestDir;
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
@@ -546,10 +552,12 @@ void TRscPackItemControl::ExtractWithLog(const std::string& DestDir, TUInstLog* 
             if (errno == ELOOP) ThroughLink(fileName, fileName);
             rtl::RaiseCreateError(fileName);
         }
-        rtl::TFileStream out(fd, fileName);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rtl::RaiseCreateError(fileName);
-        if (item.Size != 0) ExtractItem(static_cast<int>(i), &out);
+        {   // the file is closed before it is logged and reported
+            rtl::TFileStream out(fd, fileName);
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rtl::RaiseCreateError(fileName);
+            if (item.Size != 0) ExtractItem(static_cast<int>(i), &out);
+        }
         if (Log) Log->WriteEntry(leDelFile, fileName);
         owner_.DoProgress(name, double(i) / double(n));
     }

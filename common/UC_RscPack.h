@@ -128,7 +128,8 @@ public:
     // Writes the pack built in mode 1 or 2, then clears the object. Before anything is
     // written it refuses (EPackError, or ERangeError for the table's 16-bit limits) a pack it
     // cannot store faithfully: a name cut to 84 characters, a name or folder that the format
-    // cannot carry, a file past 2 GiB, a password check text longer than 30 characters.
+    // cannot carry, a folder more than 300 characters below its root, a file past 2 GiB, a
+    // password check text longer than 30 characters.
     void SaveToFile(const std::string& FileName);
 
     // Opens a pack; afterwards Mode() is the header's mode, or 0 when the file was refused.

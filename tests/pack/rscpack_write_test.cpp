@@ -76,6 +76,11 @@ TEST(RscPackWrite, EdgeSizesAndHeaderPositions)
     EXPECT_EQ(h.CountPos, 70);
     EXPECT_EQ(h.DataPos, 74);
 
+    // Without folders there is nothing to extract, and the destination is not made.
+    TRscPackCustom::CreateFromFile(t / "none.pack")->ExtractTo(t / "dest", t / "log");
+    EXPECT_FALSE(rtl::DirectoryExists(t / "dest"));
+    EXPECT_EQ(t.Read("log"), "");
+
     const std::string root = t / "empty";
     PackFolders({root}, t / "empty.pack", rpmBuild);
     std::string empty = t.Read("empty.pack");
@@ -213,6 +218,29 @@ TEST(RscPackWrite, NamesThePackCannotCarryAreRefusedBeforeWriting)
             EXPECT_THROW(pack.SaveToFile(t / "p"), rtl::EPackError) << name;
             EXPECT_EQ(t.Read("p"), "previous");
         }
+    }
+}
+
+TEST(RscPackWrite, FoldersDeeperThanTheReaderKeepsAreRefused)
+{
+    // A reader keeps 300 characters of a relative folder: "\" + 200 + "\" + 98 still fits.
+    const std::string outer(200, 'o');
+    for (size_t inner : {98u, 99u}) {
+        SCOPED_TRACE(inner);
+        TempDir t;
+        const std::string rel = outer + "/" + std::string(inner, 'i');
+        t.Write("d/" + rel + "/f", "deep");
+        TRscPackCustom pack;
+        pack.SetMode(rpmBuildLogged);
+        pack.ItemControl().AddDir(t / "d", true);
+        if (inner == 99) {
+            EXPECT_THROW(pack.SaveToFile(t / "p"), rtl::EPackError);
+            EXPECT_FALSE(rtl::FileExists(t / "p"));
+            continue;
+        }
+        pack.SaveToFile(t / "p");
+        TRscPackCustom::CreateFromFile(t / "p")->ExtractTo(t / "out", "");
+        EXPECT_EQ(t.Read("out/" + rel + "/f"), "deep");
     }
 }
 

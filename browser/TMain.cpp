@@ -109,9 +109,11 @@ void TMain::CreateControls()
     band->addWidget(ToolBar1);
     BackAction = MakeAction(this, "BackAction", "Back", 0);
     ForwardAction = MakeAction(this, "ForwardAction", "Forward", 1);
-    ForwardAction->setEnabled(false);
     StopAction = MakeAction(this, "StopAction", "Stop", 2);
     RefreshAction = MakeAction(this, "RefreshAction", "Refresh", 3);
+    // With the history still empty there is nowhere to go back or forward to.
+    BackActionUpdate();
+    ForwardActionUpdate();
     connect(BackAction, &QAction::triggered, this, [this] { TBBackClick(); });
     connect(ForwardAction, &QAction::triggered, this, [this] { TBForwardClick(); });
     connect(StopAction, &QAction::triggered, this, [this] { TBStopClick(); });

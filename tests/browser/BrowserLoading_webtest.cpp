@@ -7,6 +7,7 @@
 #include "tests/browser/BrowserFixture.h"
 #include "tests/browser/WaitFor.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QToolButton>
@@ -84,6 +85,8 @@ TEST(BrowserLoading, ADocumentWithOnlyAMenuTakesEveryDefault)
     Pump(300);
     EXPECT_EQ(m.URLs->count(), 0);  // no start message was posted
     EXPECT_TRUE(m.HistoryList.Count() == 0);
+    EXPECT_FALSE(m.BackAction->isEnabled());  // an empty history has no way back or forward
+    EXPECT_FALSE(m.ForwardAction->isEnabled());
     EXPECT_FALSE(s.WorkFolderLeft());
 }
 

@@ -123,6 +123,16 @@ void TUninstallList::AddLine(const std::string& S)
     if (p == std::string::npos) return;
     std::string tag = S.substr(0, p);
     std::string rest = S.substr(p + 1);
+    // The two texts are only shown: a long one is cut. A path or key is never cut: an
+    // over-long entry is skipped.
+    if (tag == "[UImes 1]") {
+        ConfirmText = CutText(rest, MaxLogMessageText);
+        return;
+    }
+    if (tag == "[UImes 2]") {
+        DoneText = CutText(rest, MaxLogMessageText);
+        return;
+    }
     if (rest.size() > MaxLogEntryText) return;
     std::string root, key;
     if (tag == "[DelFile]") {
@@ -136,10 +146,6 @@ void TUninstallList::AddLine(const std::string& S)
         GetToken(rest, '%', true, root);
         GetToken(rest, '%', true, key);
         ValueList.push_back({RootKeyFromName(root), key, rest});
-    } else if (tag == "[UImes 1]") {
-        ConfirmText = CutText(rest, MaxLogMessageText);
-    } else if (tag == "[UImes 2]") {
-        DoneText = CutText(rest, MaxLogMessageText);
     }
 }
 

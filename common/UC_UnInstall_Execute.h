@@ -58,7 +58,8 @@ struct TUninstallList {
     std::string DoneText;
 
     // Takes one line: a tag, "%", the entry. Lines without "%", with an unknown tag or with
-    // an entry over MaxLogEntryText characters are skipped.
+    // a file, folder or registry entry over MaxLogEntryText characters are skipped; the two
+    // texts are cut to MaxLogMessageText.
     void AddLine(const std::string& S);
     size_t Total() const { return FileList.size() + DirList.size() + KeyList.size() + ValueList.size(); }
 };

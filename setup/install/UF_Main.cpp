@@ -129,7 +129,14 @@ TForm1::TForm1(const std::string& sourceDir, QWidget* parent) : QWidget(parent),
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
 
-    FormCreate();
+    // As with any handler, an error while the window is made (a damaged registry store) is
+    // shown, and the window still opens.
+    try {
+        FormCreate();
+    } catch (const std::exception& e) {
+        if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
+        else ui::ShowExceptionBox(e);
+    }
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = screen->availableGeometry();
@@ -140,15 +147,16 @@ TForm1::TForm1(const std::string& sourceDir, QWidget* parent) : QWidget(parent),
 void TForm1::FormCreate()
 {
     setWindowTitle("Zentrel Browser installation");
-    // The default folder must pass the same test as a chosen one; otherwise none is offered
-    // and the user chooses one.
-    std::string dir = JoinPath(GetSpecialFolder(sfProgramFiles), InstallFolderName);
-    InstallDir = CheckInstallPath(dir, false) ? dir : std::string();
+    // The colours first: the window looks right even when the folder cannot be looked up.
     PanelColor = QColor(159, 175, 229);
     EditColor = QColor(189, 205, 255);
     SetBackground(BLoc, QPalette::Base, EditColor);
     SetBackground(Panel1, QPalette::Window, PanelColor);
     SetBackground(Panel2, QPalette::Window, PanelColor);
+    // The default folder must pass the same test as a chosen one; otherwise none is offered
+    // and the user chooses one.
+    std::string dir = JoinPath(GetSpecialFolder(sfProgramFiles), InstallFolderName);
+    InstallDir = CheckInstallPath(dir, false) ? dir : std::string();
     ShowLocation();
 }
 
@@ -240,8 +248,9 @@ void TForm1::Button5Click()
         EnableControls(true);
         throw;
     }
-    if (!completed) return;
+    // However the sequence ended, the choosing state returns.
     EnableControls(true);
+    if (!completed) return;
     ShowMessage("Install completed.");
     close();
 }
@@ -263,12 +272,10 @@ bool TForm1::Install()
     if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) {
         // A refused password has been told already.
         if (!pack->PasswordAsked()) ShowMessage("Resource file is not a valid archive");
-        EnableControls(true);
         return false;
     }
     if (!CheckInstallPath(InstallDir, true)) {
         ShowMessage("Cannot install to this path.\n\rPlease choose another one.");
-        EnableControls(true);
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "setup/uninstall/Unit1.h"
 
 #include "common/UC_UnInstall_Execute.h"
+#include "platform/ui/Application.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -40,7 +41,15 @@ TForm1::TForm1(const std::string& CommandLine, QWidget* parent)
         QRect r = screen->geometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
-    FormCreate();
+    // An error while the log is opened (a log that cannot be read) is shown like any
+    // handler's; the window then has no log and closes at once.
+    try {
+        FormCreate();
+    } catch (const std::exception& e) {
+        Log.reset();
+        if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
+        else ui::ShowExceptionBox(e);
+    }
 }
 
 void TForm1::FormCreate()

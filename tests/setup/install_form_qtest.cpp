@@ -403,6 +403,21 @@ TEST_F(InstallRun, InstallFolderChoice)
     EXPECT_EQ(form.InstallDir, apps + "/ZTB_1.0");
 }
 
+TEST_F(InstallRun, DamagedRegistryStoreIsShownWhenTheWindowOpens)
+{
+    for (const char* root : {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"})
+        env.Dir().Write(std::string("registry/") + root + ".reg", "garbage {{{\n");
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    install::TForm1 form(source);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].icon, ui::BoxIcon::Error);
+    EXPECT_NE(dialogs.Asked()[0].text.find("damaged"), std::string::npos);
+    EXPECT_EQ(form.InstallDir, "");
+    EXPECT_EQ(form.Panel1->palette().color(QPalette::Window), QColor(159, 175, 229));
+    ExpectChoosingState(form);
+}
+
 TEST_F(InstallRun, RefusedDefaultFolderMustBeChosen)
 {
     SetDriveTypeFunction([](const std::string&) { return int(DRIVE_RAMDISK); });

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using zt_test::ScriptedDialogs;
@@ -94,6 +96,25 @@ TEST_F(UninstallWindow, WorkRunsOnceWhenFirstShown)
     EXPECT_FALSE(fs::exists(dir + "/b.txt"));
     EXPECT_EQ(form.Edit1->text().toStdString(), dir + "/b.txt");
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{{dir + "/b.txt", 50}}));
+}
+
+TEST_F(UninstallWindow, UnreadableLogIsShownAndTheWindowCloses)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "every file is readable for root";
+    const std::string dir = env.Dir() / "inst";
+    env.Dir().Write("inst/a.txt", "a");
+    env.Dir().Write("inst/uinst.log", "[DelFile]%" + dir + "/a.txt\r\n");
+    chmod((dir + "/uinst.log").c_str(), 0);
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK);
+    uninstall::TForm1 form("/w/Uninstall_ZTB #uninstall " + dir + "/uinst.log");
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].icon, ui::BoxIcon::Error);
+    EXPECT_FALSE(form.Log);
+    form.show();
+    RunEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(fs::exists(dir + "/a.txt"));
 }
 
 TEST_F(UninstallWindow, CancelKeepsEverything)

@@ -107,6 +107,7 @@ TEST(UninstallParsers, LogLines)
              std::string("[DelValue]%hkey_cu%\\K"),        // no value name: the key path takes the rest
              std::string("[UImes 1]%First question"),
              std::string("[UImes 1]%Second question"),
+             std::string("[UImes 1]%") + std::string(600, 'q'),   // a text is cut, not skipped
              std::string("[UImes 2]%") + std::string(300, 'd'),
              std::string("[delfile]%/a/lower-case tag"),
              std::string("[Other]%/a/unknown tag"),
@@ -130,7 +131,7 @@ TEST(UninstallParsers, LogLines)
     EXPECT_EQ(list.ValueList[1].Root, win::HKEY_LOCAL_MACHINE);
     EXPECT_EQ(list.ValueList[1].Key, "\\K");
     EXPECT_EQ(list.ValueList[1].Value, "");
-    EXPECT_EQ(list.ConfirmText, "Second question");
+    EXPECT_EQ(list.ConfirmText, std::string(250, 'q'));
     EXPECT_EQ(list.DoneText, std::string(250, 'd'));
     EXPECT_EQ(list.Total(), 7u);
 }

@@ -9,7 +9,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,14 +70,6 @@ bool IsUnder(const std::string& path, const std::string& root)
     if (root.empty()) return false;
     if (path == root) return true;
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
-}
-
-std::string HomeDir()
-{
-    const char* home = std::getenv("HOME");
-    if (home && *home) return Resolved(home);
-    if (const passwd* pw = getpwuid(getuid())) return Resolved(pw->pw_dir);
-    return "";
 }
 
 std::string ParentOf(const std::string& path)
@@ -153,7 +144,7 @@ TUninstallScope::TUninstallScope(const std::string& InstallDir, const std::vecto
                                  const std::string& ProgramsDir)
 {
     std::string dir = Resolved(InstallDir);
-    std::string home = HomeDir();
+    std::string home = Resolved(win::HomeDir());
     // Neither the root folder nor the home folder (nor a folder holding it) is ever an
     // installation folder.
     if (!dir.empty() && dir != "/" && !(home.empty() ? false : IsUnder(home, dir))) installDir_ = dir;

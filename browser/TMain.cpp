@@ -153,6 +153,9 @@ void TMain::CreateControls()
     urlFont.setBold(true);
     URLs->setFont(urlFont);
     URLs->setGeometry(56, 1, 473, kButtonHeight - 2);
+    // Typed keys reach the combo box, which hands them to its line edit directly (past the
+    // line edit's filters); a key sent to the line edit itself goes there first.
+    URLs->installEventFilter(this);
     URLs->lineEdit()->installEventFilter(this);
     connect(URLs, &QComboBox::activated, this, [this](int) { URLsClick(); });
     column->addWidget(CoolBar1);
@@ -370,7 +373,7 @@ void TMain::resizeEvent(QResizeEvent* event)
 
 bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == URLs->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == URLs || watched == URLs->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             URLsKeyDown(13, key->modifiers());

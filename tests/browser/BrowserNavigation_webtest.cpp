@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -74,11 +75,11 @@ TEST(BrowserNavigation, LocalPagesThroughMenuAddressBoxAndToolBar)
     EXPECT_EQ(m.URLs->currentText().toStdString(), A);
     EXPECT_EQ(Addresses(m), std::vector<std::string>{A});
     EXPECT_TRUE(m.BackAction->isEnabled());
-    EXPECT_FALSE(m.Utils->FBar->Active);  // a local page leaves no bar behind
+    EXPECT_TRUE(WaitFor([&] { return !m.Utils->FBar->Active; }));  // a local page leaves no bar behind
 
-    // A typed address goes to the top of the address list.
+    // A typed address, sent by the Return key, goes to the top of the address list.
     m.URLs->setEditText(QString::fromStdString(C));
-    m.URLsKeyDown(13, Qt::NoModifier);
+    QTest::keyClick(m.URLs, Qt::Key_Return);  // where a typed key arrives: the combo box
     ASSERT_TRUE(CaptionIs(m, "Nav - Page C"));
     EXPECT_EQ(Addresses(m), (std::vector<std::string>{C, A}));
 

@@ -4,7 +4,6 @@
 #include "platform/rtl/FolderSearch.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
@@ -170,19 +169,23 @@ int64_t TUFiles::FileSizeToInt(const std::string& fileName)
 std::string TUFiles::FileSizeConvert(int64_t bytes)
 {
     if (bytes <= 999) return std::to_string(bytes) + "b";
-    double value = static_cast<double>(bytes) / 1024;
+    uint64_t divisor = 1024;
     const char* unit = "KB";
     if (bytes > 999999999) {
-        value = value / 1024 / 1024;
+        divisor = 1024ull * 1024 * 1024;
         unit = "GB";
     } else if (bytes > 999999) {
-        value = value / 1024;
+        divisor = 1024ull * 1024;
         unit = "MB";
     }
-    // to_chars ignores the locale, so the decimal separator is always ".".
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    return std::string(buf, res.ptr) + unit;
+    // Hundredths of the unit, rounded half away from zero like the number format does
+    // (1152 bytes are 1.125KB and give 1.13KB). Whole numbers keep the exact value, and the
+    // decimal separator is "." in every locale.
+    unsigned __int128 scaled = static_cast<unsigned __int128>(bytes) * 100;
+    uint64_t hundredths = static_cast<uint64_t>(scaled / divisor);
+    if ((scaled % divisor) * 2 >= divisor) ++hundredths;
+    char fraction[3] = {char('0' + hundredths % 100 / 10), char('0' + hundredths % 10), 0};
+    return std::to_string(hundredths / 100) + "." + fraction + unit;
 }
 
 std::string TUFiles::FileSizeToStr(const std::string& fileName)

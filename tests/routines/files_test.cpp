@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <locale.h>
 #include <cstdlib>
 #include <filesystem>
@@ -179,6 +180,10 @@ TEST(FileRoutines, FileSizeConvertSwitchesUnitsAtTheBounds)
         {1000000000, "0.93GB"},
         {2147483647, "2.00GB"},
         {5000000000LL, "4.66GB"},   // sizes past 32 bits
+        {1152, "1.13KB"},           // exactly 1.125: halves round up
+        {1179648, "1.13MB"},
+        {1207959552, "1.13GB"},
+        {INT64_MAX, "8589934592.00GB"},
     };
     for (const auto& c : cases) EXPECT_EQ(TUFiles::FileSizeConvert(c.bytes), c.text) << c.bytes;
 }

@@ -239,6 +239,10 @@ TEST(FlatMenuTest, DrawingEntries)
     EXPECT_EQ(underline.what, "line");
     EXPECT_EQ(underline.rect.Left, 17);
     EXPECT_EQ(underline.rect.Right, 24);
+    // A hotkey letter outside ASCII is underlined as a whole character (two bytes here).
+    const auto umlaut = Draw(flat, AddItem(m.file, "&\xC3\x9C" "ber"), r, 0);
+    EXPECT_EQ(umlaut.back().what, "line");
+    EXPECT_EQ(umlaut.back().rect.Right - umlaut.back().rect.Left, 2 * RecordingCanvas::kCharWidth);
 
     // Idle popup entry: NormalFace all round, regular font.
     ops = Draw(flat, m.open, r, 0);
@@ -301,7 +305,9 @@ TEST(FlatMenuTest, DrawingTopLevelEntries)
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts[0].rect.Left, 11 + 5);
         EXPECT_EQ(texts[0].font.Size, c.state ? 11 : 9);
-        if (c.menuText) EXPECT_EQ(texts[0].color, ui::clMenuText);
+        if (c.menuText) {
+            EXPECT_EQ(texts[0].color, ui::clMenuText);
+        }
     }
 }
 

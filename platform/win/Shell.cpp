@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -36,6 +38,15 @@ std::string Trim(const std::string& s)
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
+}
+
+std::string CurrentDir()
+{
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof buf)) return "/";
+    std::string cwd = buf;
+    if (cwd.back() != '/') cwd += '/';
+    return cwd;
 }
 
 std::string ParentOf(const std::string& path)
@@ -146,6 +157,9 @@ int ShellExecute(const std::string& verb, const std::string& file, const std::st
         if (!base.empty() && base.back() != '/') base += '/';
         path = base + path;
     }
+    // The program starts in dir, so a relative path would be taken from there a second
+    // time (and one that begins with "-" would read as an option).
+    if (path.empty() || path[0] != '/') path = CurrentDir() + path;
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
         struct stat parent {};

@@ -110,6 +110,18 @@ TEST(ShellExecute, ResultCodesFollowTheDesktop)
     EXPECT_EQ(ShellExecute("open", "https://example.org/a?b=1&c", ""), SHELL_SUCCESS);
     EXPECT_EQ(fake.started.back().argv, (Args{"xdg-open", "https://example.org/a?b=1&c"}));
 
+    // A relative folder: xdg-open starts inside it and gets the file's full path.
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(d.Path().c_str()), 0);
+    fake.Mime(d / "docs/-x.txt", "text/plain", "vim.desktop");
+    d.Write("docs/-x.txt", "x");
+    int relative = ShellExecute("open", "-x.txt", "docs/");
+    ASSERT_EQ(::chdir(cwd), 0);
+    EXPECT_EQ(relative, SHELL_SUCCESS);
+    EXPECT_EQ(fake.started.back().argv, (Args{"xdg-open", d / "docs/-x.txt"}));
+    EXPECT_EQ(fake.started.back().workDir, "docs/");
+
     fake.startResult = false;   // xdg-open missing
     EXPECT_EQ(ShellExecute("open", "known.txt", d / "docs/"), ERROR_FILE_NOT_FOUND);
 }

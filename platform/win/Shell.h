@@ -20,7 +20,8 @@ constexpr int SW_SHOWNORMAL = 1;
 
 // Opens file with the verb ("open" or "edit"; the desktop has one program per type, which
 // serves both). A web address (a scheme followed by "://", or "mailto:") goes to xdg-open as
-// it is. Otherwise file is taken relative to dir unless it is absolute: a missing file gives
+// it is. Otherwise file is taken relative to dir unless it is absolute, and xdg-open, started
+// in dir, gets its full path. A missing file gives
 // ERROR_FILE_NOT_FOUND (ERROR_PATH_NOT_FOUND when its folder is missing too), a folder is
 // opened, and a file whose type has no program gives SE_ERR_NOASSOC. xdg-open that cannot be
 // started gives ERROR_FILE_NOT_FOUND. The desktop is asked through the installed launcher.

@@ -181,9 +181,10 @@ std::string TUFiles::FileSizeConvert(int64_t bytes)
     // Hundredths of the unit, rounded half away from zero like the number format does
     // (1152 bytes are 1.125KB and give 1.13KB). Whole numbers keep the exact value, and the
     // decimal separator is "." in every locale.
-    unsigned __int128 scaled = static_cast<unsigned __int128>(bytes) * 100;
-    uint64_t hundredths = static_cast<uint64_t>(scaled / divisor);
-    if ((scaled % divisor) * 2 >= divisor) ++hundredths;
+    const uint64_t whole = static_cast<uint64_t>(bytes) / divisor;
+    const uint64_t part = static_cast<uint64_t>(bytes) % divisor * 100;   // below 2^37
+    uint64_t hundredths = whole * 100 + part / divisor;
+    if (part % divisor * 2 >= divisor) ++hundredths;
     char fraction[3] = {char('0' + hundredths % 100 / 10), char('0' + hundredths % 10), 0};
     return std::to_string(hundredths / 100) + "." + fraction + unit;
 }

@@ -22,11 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 
@@ -361,6 +363,13 @@ void TMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    // The window opens centred on the desktop, its top-left corner on the screen.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        QRect r = frameGeometry();
+        r.moveCenter(area.center());
+        move(std::max(r.left(), area.left()), std::max(r.top(), area.top()));
+    }
     // The splash runs its own modal loop: it starts once showing is over.
     QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
 }

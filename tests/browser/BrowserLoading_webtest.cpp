@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QScreen>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,8 @@ TEST(BrowserLoading, ADocumentWithOnlyAMenuTakesEveryDefault)
     EXPECT_TRUE(m.HistoryList.Count() == 0);
     EXPECT_FALSE(m.BackAction->isEnabled());  // an empty history has no way back or forward
     EXPECT_FALSE(m.ForwardAction->isEnabled());
+    m.show();  // centred on the desktop
+    EXPECT_EQ(m.frameGeometry().center(), m.screen()->availableGeometry().center());
     EXPECT_FALSE(s.WorkFolderLeft());
 }
 

@@ -1,5 +1,7 @@
 #include "browser/NavigationRules.h"
 
+#include "platform/rtl/FolderSearch.h"
+
 #include <algorithm>
 
 namespace browser {
@@ -55,6 +57,12 @@ std::string NativeRelative(const std::string& stored)
     std::string s = stored;
     std::replace(s.begin(), s.end(), '\\', '/');
     return s;
+}
+
+std::string InProgramFolder(const std::string& AppDir, const std::string& stored)
+{
+    const std::string local = AppDir + NativeRelative(stored);
+    return rtl::FileExists(local) ? local : stored;
 }
 
 } // namespace browser

@@ -30,4 +30,8 @@ std::string CaptionFor(const std::string& TitlePrefix, const std::string& Title)
 // A relative path as stored in a document ('\' or '/' between folders) in native form.
 std::string NativeRelative(const std::string& stored);
 
+// A page named relative to the program folder (menu targets, the start page): AppDir + the
+// path when such a file exists there, else the stored text unchanged.
+std::string InProgramFolder(const std::string& AppDir, const std::string& stored);
+
 } // namespace browser

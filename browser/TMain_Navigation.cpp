@@ -29,10 +29,7 @@ void TMain::NavigateAddress()
 void TMain::MenuItemClick(ui::TMenuItem* Sender)
 {
     if (!Sender || Sender->Hint().empty()) return;
-    LinkUrl = Sender->Hint();
-    // A local page is named relative to the program folder, with '\' or '/'.
-    const std::string local = AppDir + NativeRelative(LinkUrl);
-    if (rtl::FileExists(local)) LinkUrl = local;
+    LinkUrl = InProgramFolder(AppDir, Sender->Hint());
     Web->Navigate(LinkUrl);
 }
 

@@ -71,8 +71,7 @@ void TMain::ApplySettings()
     }
 
     if (!StartPage.empty()) {
-        const std::string local = AppDir + NativeRelative(StartPage);
-        if (rtl::FileExists(local)) StartPage = local;
+        StartPage = InProgramFolder(AppDir, StartPage);
         Web->Navigate(StartPage);
     }
 

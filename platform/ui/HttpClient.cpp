@@ -60,6 +60,7 @@ void THttpClient::Get(const std::string& url)
     if (path.empty()) path = "/";
     if (u.hasQuery()) path += "?" + u.query(QUrl::FullyEncoded).toStdString();
     std::string host = u.host(QUrl::FullyEncoded).toStdString();
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";  // an IPv6 address
     const int port = u.port(80);
     if (port != 80) host += ":" + std::to_string(port);
     request_ = "GET " + path + " HTTP/1.0\r\nHost: " + host

@@ -46,6 +46,20 @@ TEST(HttpClient, GetSendsOneHttp10RequestAndKeepsTheBody)
     EXPECT_EQ(server.Http10Count(), 1);
 }
 
+TEST(HttpClient, AnIpv6HostIsNamedInBracketsInTheHostField)
+{
+    TestHttpServer server(QHostAddress(QHostAddress::LocalHostIPv6));
+    THttpClient http;
+    Outcome out;
+    Watch(http, out);
+    http.Get(server.Url("/six.htm"));
+    ASSERT_TRUE(WaitFor([&] { return out.Done(); }));
+    EXPECT_EQ(out.successes, 1);
+    ASSERT_EQ(server.Requests.size(), 1u);
+    EXPECT_NE(server.Requests[0].find("\r\nHost: [::1]:" + std::to_string(server.Port()) + "\r\n"), std::string::npos)
+        << server.Requests[0];
+}
+
 TEST(HttpClient, RepliesThatAreNoSuccessFailAndLeaveBodyEmpty)
 {
     struct Case {

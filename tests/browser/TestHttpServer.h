@@ -13,9 +13,9 @@ namespace zt_test {
 
 class TestHttpServer : public QObject {
 public:
-    TestHttpServer()
+    explicit TestHttpServer(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
     {
-        server_.listen(QHostAddress::LocalHost, 0);
+        server_.listen(address, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
                 QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { Read(s); });
@@ -27,7 +27,10 @@ public:
     quint16 Port() const { return server_.serverPort(); }
     std::string Url(const std::string& path) const
     {
-        return "http://127.0.0.1:" + std::to_string(Port()) + path;
+        const QHostAddress a = server_.serverAddress();
+        const std::string host = a.protocol() == QAbstractSocket::IPv6Protocol ? "[" + a.toString().toStdString() + "]"
+                                                                                : a.toString().toStdString();
+        return "http://" + host + ":" + std::to_string(Port()) + path;
     }
 
     // The reply written to each request; Silent leaves requests unanswered.

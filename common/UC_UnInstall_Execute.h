@@ -33,6 +33,10 @@ constexpr size_t MaxLogMessageText = 250;
 
 // The first registry key below which the uninstaller deletes anything; one more name follows.
 extern const char* const UninstallKeyPrefix;   // "\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\"
+// The product's own uninstall key below UninstallKeyPrefix: the one name Install writes.
+inline constexpr const char* ProductUninstallKey = "Zentrel Browser";
+// The key that Install writes into every launcher it makes, naming the installation folder.
+inline constexpr const char* LauncherInstallationKey = "X-Zentrel-Installation";
 
 // Token = S up to the first Delim (all of S when there is none); with Cut, S loses Token and
 // the Delim after it (S becomes empty when there is none).

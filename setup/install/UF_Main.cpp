@@ -2,6 +2,7 @@
 
 #include "common/UC_ShellWrap.h"
 #include "common/UC_UnInstall.h"
+#include "common/UC_UnInstall_Execute.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
@@ -328,7 +329,7 @@ bool TForm1::Install()
     CopyUninstaller();
     StepProgress(1);
 
-    RegisterUninstall(win::HKEY_LOCAL_MACHINE, ProductName, ProductName,
+    RegisterUninstall(win::HKEY_LOCAL_MACHINE, ProductUninstallKey, ProductName,
                       "\"" + uninstaller + "\" #uninstall \"" + log + "\"", log);
     StepProgress(1);
     return true;

@@ -5,6 +5,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Text.h"
 
+#include <algorithm>
 #include <vector>
 
 using ui::TMenuItem;
@@ -108,7 +109,8 @@ std::string TDinamicMenu::CutPath(const std::string& S, char Ch, int K)
     size_t start = 0;
     for (size_t pos; (pos = S.find(Ch, start)) != std::string::npos; start = pos + 1)
         parts.push_back(S.substr(start, pos - start));
-    const int n = static_cast<int>(parts.size()) - K;
+    // A negative count keeps every part, as the other string routines take it as 0.
+    const int n = static_cast<int>(parts.size()) - std::max(K, 0);
     std::string result;
     for (int i = 0; i < n; ++i) {
         if (result.empty()) result = parts[static_cast<size_t>(i)];

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 using menu_test::Dump;
@@ -139,6 +140,8 @@ TEST(MenuTextTest, Helpers)
     const Cut cuts[] = {
         {"A\tB\tC\t", 0, "A\tB\tC"}, {"A\tB\tC\t", 1, "A\tB"}, {"A\tB\tC\t", 3, ""}, {"A\tB\tC\t", 5, ""},
         {"A\tB\tC", 0, "A\tB"},      {"\t\tA\t", 0, "A"},      {"A\t\tB\t", 0, "A\t\tB"}, {"", 0, ""},
+        // A negative count is taken as 0; the extremes neither overflow nor read past the parts.
+        {"A\tB\tC\t", -1, "A\tB\tC"}, {"A\tB\t", INT_MIN, "A\tB"}, {"A\tB\t", INT_MAX, ""}, {"", -1, ""},
     };
     for (const Cut& c : cuts) EXPECT_EQ(TDinamicMenu::CutPath(c.s, '\t', c.k), c.out) << c.s << " " << c.k;
 }

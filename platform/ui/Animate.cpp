@@ -10,8 +10,9 @@
 namespace ui {
 
 namespace {
-constexpr int kClipWidth = 96;
-constexpr int kClipHeight = 60;
+constexpr int kClipWidth = 144;
+constexpr int kClipHeight = 90;
+constexpr double kScale = 1.5;   // the picture is drawn on a 96 x 60 grid
 } // namespace
 
 TAnimate::TAnimate(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
@@ -54,6 +55,7 @@ void TAnimate::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate((width() - kClipWidth) / 2, (height() - kClipHeight) / 2);
+    p.scale(kScale, kScale);
 
     // The folder: a tab and a body, in the middle of the clip.
     const QRectF body(26, 18, 44, 32);

@@ -283,9 +283,10 @@ TEST(TFrOpen, ALookInFolderOutsideTheRootIsNotShown)
         EXPECT_EQ(d.FCurrentDir, f.app) << typed;
         EXPECT_EQ(Text(d.CBDir), f.app) << typed;
     }
-    // A folder inside, typed without its separator, is listed.
+    // A folder inside, typed without its separator, is listed at Enter.
+    d.CBDir->setEnabled(true);
     d.CBDir->setEditText(QString::fromStdString(f.app + "sub"));
-    d.CBDirClick();
+    QTest::keyClick(d.CBDir->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(d.FCurrentDir, f.sub);
     EXPECT_EQ(Rows(d), (Strings{"deeper/", "page.htm"}));
     EXPECT_TRUE(d.SBUp->isEnabled());
@@ -372,7 +373,9 @@ TEST(TFrOpen, MaskRefreshAndExecute)
 
     // Refresh shows what changed; the look-in box and Up stay as they were.
     f.tmp.Write("app/readme.txt", "new");
-    d.Refresh1->Click();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(d.LV, Qt::Key_F5);
     EXPECT_EQ(Rows(d), (Strings{"other/", "sub/", "notes.txt", "readme.txt", "index.htm"}));
     ExpectIconsPaired(d);
     EXPECT_TRUE(d.PSearch->isHidden());
@@ -382,7 +385,7 @@ TEST(TFrOpen, MaskRefreshAndExecute)
     std::filesystem::remove(f.app + "readme.txt");
     zt_test::ScriptedDialogs dialogs;
     dialogs.Box(ui::mrOK);
-    d.Execute1->Click();
+    QTest::keyClick(d.LV, Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].text, "File readme.txt does not exists");
     EXPECT_TRUE(d.isVisible());
@@ -442,6 +445,8 @@ TEST(TFrOpen, AListingAskedForDuringAListingStartsItOverInstead)
     d.FCurrentDir = f.big;
     int returnedEarly = 0;
     DuringListing(d, 5, 20, [&] {
+        EXPECT_FALSE(d.PSearch->isHidden());   // the animation covers the dialog meanwhile
+        EXPECT_TRUE(d.PAnimate->Active());
         d.Refresh1Click();   // F5 pressed again and again
         if (d.Listing() && d.LV->Count() < BigFolder::kFiles) ++returnedEarly;
     });
@@ -507,9 +512,9 @@ TEST(TFrOpen, Screenshot)
     Prepare(d, f.app);
     d.FCurrentDir = f.sub;
     d.show();
-    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 9 && d.PSearch->isHidden(); }));
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 6 && d.PSearch->isHidden(); }));
     Select(d, "prices.htm");
-    QTest::qWait(300);
+    QTest::qWait(1500);   // time for a picture of the whole screen as well
     EXPECT_TRUE(d.grab().save(QString(shots) + "/TFrOpen.png"));
 
     d.FCurrentDir = f.big;

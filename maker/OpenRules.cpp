@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
 #include "common/UC_ShellWrap.h"
+#include "platform/rtl/Text.h"
 
 namespace maker {
 
@@ -15,20 +17,11 @@ namespace {
 // The platform follows at most this many links in one path before it reports a loop.
 constexpr int kMaxLinks = 40;
 
-std::vector<std::string> Components(const std::string& path, bool backslashToo)
+// The components of a path; with backslashToo a backslash separates as well.
+std::vector<std::string> Components(std::string path, bool backslashToo)
 {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : path) {
-        if (c == PathDelim || (backslashToo && c == '\\')) {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
+    if (backslashToo) std::replace(path.begin(), path.end(), '\\', PathDelim);
+    return rtl::SplitAt(path, PathDelim);
 }
 
 std::string Absolute(const std::vector<std::string>& parts)

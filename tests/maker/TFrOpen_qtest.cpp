@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
@@ -55,6 +56,17 @@ struct Fixture {
     }
 };
 
+// A folder so large that its listing processes events many times.
+struct BigFolder : Fixture {
+    static constexpr int kFiles = 600;
+    std::string big = app + "big/";
+    BigFolder()
+    {
+        for (int i = 0; i < kFiles; ++i) tmp.Write("app/big/f" + std::to_string(1000 + i) + ".htm", "");
+        tmp.Write("app/big/sub/inner.htm", "");
+    }
+};
+
 // What the callers do before they show the dialog.
 void Prepare(TFrOpen& d, const std::string& root)
 {
@@ -64,6 +76,17 @@ void Prepare(TFrOpen& d, const std::string& root)
     d.FRootDir = root;
     d.FShowAnimation = true;
 }
+
+// The dialog prepared as its callers prepare it, over one of the folders above.
+template <class Folder>
+class DialogOn : public ::testing::Test {
+protected:
+    void SetUp() override { Prepare(d, f.app); }
+    Folder f;
+    TFrOpen d;
+};
+using FrOpen = DialogOn<Fixture>;
+using FrOpenOnABigFolder = DialogOn<BigFolder>;
 
 // The list as "name/" for a folder and "name" for a file.
 Strings Rows(const TFrOpen& d)
@@ -99,12 +122,9 @@ std::string Text(const QComboBox* box) { return box->currentText().toStdString()
 
 bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
 
-TEST(TFrOpen, FirstOpeningListsTheRootWithUpDisabled)
+TEST_F(FrOpen, FirstOpeningListsTheRootWithUpDisabled)
 {
-    Fixture f;
-    TFrOpen d;
-    EXPECT_EQ(d.FRootDir, "/");   // no root given yet
-    Prepare(d, f.app);
+    EXPECT_EQ(TFrOpen().FRootDir, "/");   // no root given yet
     d.FormActivate();
 
     // Folders first, then the "*.htm" files; links are not listed.
@@ -128,11 +148,8 @@ TEST(TFrOpen, FirstOpeningListsTheRootWithUpDisabled)
     EXPECT_TRUE(d.Execute1->Enabled());
 }
 
-TEST(TFrOpen, UpNeverLeadsAboveTheRoot)
+TEST_F(FrOpen, UpNeverLeadsAboveTheRoot)
 {
-    Fixture f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FormActivate();
 
     Select(d, "sub");
@@ -162,11 +179,8 @@ TEST(TFrOpen, UpNeverLeadsAboveTheRoot)
     EXPECT_EQ(d.LV->Count(), 4);
 }
 
-TEST(TFrOpen, ReopensInTheLastFolderWithTheChoiceCleared)
+TEST_F(FrOpen, ReopensInTheLastFolderWithTheChoiceCleared)
 {
-    Fixture f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FormActivate();
     Select(d, "sub");
     d.LVDblClick();
@@ -194,11 +208,8 @@ TEST(TFrOpen, ReopensInTheLastFolderWithTheChoiceCleared)
     EXPECT_FALSE(d.SBUp->isEnabled());
 }
 
-TEST(TFrOpen, TypedNamesEnableOpenOnlyForWhatLiesInTheRoot)
+TEST_F(FrOpen, TypedNamesEnableOpenOnlyForWhatLiesInTheRoot)
 {
-    Fixture f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FormActivate();
     struct Case {
         std::string name;
@@ -242,11 +253,8 @@ TEST(TFrOpen, TypedNamesEnableOpenOnlyForWhatLiesInTheRoot)
     EXPECT_FALSE(d.BtOpen->isEnabled());
 }
 
-TEST(TFrOpen, OpenEntersATypedFolderAndAcceptsATypedPath)
+TEST_F(FrOpen, OpenEntersATypedFolderAndAcceptsATypedPath)
 {
-    Fixture f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FormActivate();
 
     Type(d, "sub");
@@ -271,11 +279,8 @@ TEST(TFrOpen, OpenEntersATypedFolderAndAcceptsATypedPath)
     EXPECT_EQ(maker::RelativeTarget(f.app, d.FCurrentDir, d.FChosenName), "sub\\page.htm");
 }
 
-TEST(TFrOpen, ALookInFolderOutsideTheRootIsNotShown)
+TEST_F(FrOpen, ALookInFolderOutsideTheRootIsNotShown)
 {
-    Fixture f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FormActivate();
     for (const std::string& typed : {f.tmp.Path() + "/outside", f.app + "outdir/", f.app + "../", std::string("sub/")}) {
         d.CBDir->setEditText(QString::fromStdString(typed));
@@ -292,32 +297,28 @@ TEST(TFrOpen, ALookInFolderOutsideTheRootIsNotShown)
     EXPECT_TRUE(d.SBUp->isEnabled());
 }
 
-TEST(TFrOpen, HowAnOpeningEnds)
+TEST_F(FrOpen, HowAnOpeningEnds)
 {
-    Fixture f;
-    {
-        // A double-click on a file accepts it at once.
-        TFrOpen d;
-        Prepare(d, f.app);
-        d.FormActivate();
-        Select(d, "about.htm");
-        d.LVDblClick();
-        EXPECT_TRUE(d.FAccepted);
-        EXPECT_EQ(d.FChosenName, "about.htm");
-        EXPECT_EQ(d.result(), QDialog::Accepted);
-    }
-    const std::function<void(TFrOpen&)> closers[] = {
-        [](TFrOpen& d) { d.btcancelClick(); },
-        [](TFrOpen& d) { QTest::keyClick(&d, Qt::Key_Escape); },
-        [](TFrOpen& d) { d.close(); },   // the frame's close button
+    // A double-click on a file accepts it at once.
+    d.FormActivate();
+    Select(d, "about.htm");
+    d.LVDblClick();
+    EXPECT_TRUE(d.FAccepted);
+    EXPECT_EQ(d.FChosenName, "about.htm");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    // The next openings of the same dialog end without a choice.
+    const std::function<void()> closers[] = {
+        [&] { d.btcancelClick(); },
+        [&] { QTest::keyClick(&d, Qt::Key_Escape); },
+        [&] { d.close(); },   // the frame's close button
     };
     for (const auto& closeIt : closers) {
-        TFrOpen d;
-        Prepare(d, f.app);
+        d.LV->ClearEntries();
         d.show();
         EXPECT_TRUE(WaitFor([&] { return d.LV->Count() == 4; }));   // listed once it is on the screen
         Select(d, "index.htm");
-        closeIt(d);
+        closeIt();
         EXPECT_FALSE(d.isVisible());
         EXPECT_FALSE(d.FAccepted);
         EXPECT_EQ(d.FChosenName, "");
@@ -325,10 +326,8 @@ TEST(TFrOpen, HowAnOpeningEnds)
     }
 }
 
-TEST(TFrOpen, ShownModallyThroughTheDialogs)
+TEST_F(FrOpen, ShownModallyThroughTheDialogs)
 {
-    Fixture f;
-    TFrOpen d;
     zt_test::ScriptedDialogs dialogs;
     int activations = 0;
     dialogs.Modal([&](QDialog& form) {
@@ -342,7 +341,6 @@ TEST(TFrOpen, ShownModallyThroughTheDialogs)
         d.LVDblClick();
         return form.result();
     });
-    Prepare(d, f.app);
     EXPECT_EQ(ui::Dialogs().ShowModal(d), QDialog::Accepted);
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].caption, "Open");
@@ -354,11 +352,10 @@ TEST(TFrOpen, ShownModallyThroughTheDialogs)
     EXPECT_EQ(d.objectName(), "FrOpen");
 }
 
-TEST(TFrOpen, MaskRefreshAndExecute)
+TEST_F(FrOpen, MaskRefreshAndExecute)
 {
-    Fixture f;
-    TFrOpen d;
-    d.FRootDir = f.app;
+    d.EMask->setEnabled(true);
+    d.EMask->clear();
     d.show();   // an empty mask box lists every file
     ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 5; }));
     EXPECT_EQ(d.EMask->text(), "*.*");
@@ -391,11 +388,8 @@ TEST(TFrOpen, MaskRefreshAndExecute)
     EXPECT_TRUE(d.isVisible());
 }
 
-TEST(TFrOpen, InPlaceEditingIsRefused)
+TEST_F(FrOpen, InPlaceEditingIsRefused)
 {
-    Fixture f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.show();
     ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 4; }));
     Select(d, "index.htm");
@@ -407,17 +401,6 @@ TEST(TFrOpen, InPlaceEditingIsRefused)
     d.LVEditing(3, allow);
     EXPECT_FALSE(allow);
 }
-
-// A folder so large that its listing processes events many times.
-struct BigFolder : Fixture {
-    static constexpr int kFiles = 600;
-    std::string big = app + "big/";
-    BigFolder()
-    {
-        for (int i = 0; i < kFiles; ++i) tmp.Write("app/big/f" + std::to_string(1000 + i) + ".htm", "");
-        tmp.Write("app/big/sub/inner.htm", "");
-    }
-};
 
 // Runs action from inside the events that the listing of the current folder processes,
 // at its calls-th chance (one chance per listed entry), times times in a row.
@@ -437,11 +420,8 @@ void DuringListing(TFrOpen& d, int calls, int times, std::function<void()> actio
     delete timer;
 }
 
-TEST(TFrOpen, AListingAskedForDuringAListingStartsItOverInstead)
+TEST_F(FrOpenOnABigFolder, AListingAskedForDuringAListingStartsItOverInstead)
 {
-    BigFolder f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FCurrentDir = f.big;
     int returnedEarly = 0;
     DuringListing(d, 5, 20, [&] {
@@ -459,11 +439,8 @@ TEST(TFrOpen, AListingAskedForDuringAListingStartsItOverInstead)
     EXPECT_TRUE(d.PSearch->isHidden());
 }
 
-TEST(TFrOpen, EnteringAFolderDuringAListingListsThatFolder)
+TEST_F(FrOpenOnABigFolder, EnteringAFolderDuringAListingListsThatFolder)
 {
-    BigFolder f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FCurrentDir = f.big;
     DuringListing(d, 50, 1, [&] {
         Type(d, "sub");
@@ -484,11 +461,8 @@ TEST(TFrOpen, EnteringAFolderDuringAListingListsThatFolder)
     EXPECT_FALSE(d.SBUp->isEnabled());
 }
 
-TEST(TFrOpen, ClosingDuringAListingEndsTheListing)
+TEST_F(FrOpenOnABigFolder, ClosingDuringAListingEndsTheListing)
 {
-    BigFolder f;
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FCurrentDir = f.big;
     d.show();
     ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == BigFolder::kFiles + 1; }));
@@ -500,22 +474,28 @@ TEST(TFrOpen, ClosingDuringAListingEndsTheListing)
 }
 
 // With ZENTREL_SHOT_DIR set, the dialog is shown in a sub-folder and its picture saved there
-// (TFrOpen.png), and once more while it lists (TFrOpen-listing.png).
-TEST(TFrOpen, Screenshot)
+// (TFrOpen.png), with its popup menu (TFrOpen-popup.png) and once more while it lists
+// (TFrOpen-listing.png).
+TEST_F(FrOpenOnABigFolder, Screenshot)
 {
     const char* shots = std::getenv("ZENTREL_SHOT_DIR");
     if (!shots) GTEST_SKIP() << "ZENTREL_SHOT_DIR not set";
-    BigFolder f;
     for (const char* name : {"contact.htm", "gallery.htm", "prices.htm", "welcome to the shop.htm"})
         f.tmp.Write(std::string("app/sub/") + name, "");
-    TFrOpen d;
-    Prepare(d, f.app);
     d.FCurrentDir = f.sub;
     d.show();
     ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 6 && d.PSearch->isHidden(); }));
     Select(d, "prices.htm");
     QTest::qWait(1500);   // time for a picture of the whole screen as well
     EXPECT_TRUE(d.grab().save(QString(shots) + "/TFrOpen.png"));
+
+    const QPoint at = d.LV->visualItemRect(d.LV->currentItem()).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, d.LV->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(d.LV->viewport(), &menuEvent);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::qWait(200);
+    EXPECT_TRUE(QApplication::activePopupWidget()->grab().save(QString(shots) + "/TFrOpen-popup.png"));
+    QApplication::activePopupWidget()->close();
 
     d.FCurrentDir = f.big;
     DuringListing(d, 100, 1, [&] {

@@ -7,7 +7,11 @@
 // How a caller uses it: disable CBDir; disable EMask and set it to "*.htm"; FRootDir := the
 // program folder; FShowAnimation := True; show it with ui::Dialogs().ShowModal; then read
 // FAccepted and, when set, FCurrentDir and FChosenName (maker::RelativeTarget gives the path
-// to store).
+// to store). Each opening runs FormActivate once the shown dialog is on the screen.
+//
+// Listing a folder processes events before every entry, so F5, Ctrl+E and Enter work while a
+// folder is listed; a listing asked for meanwhile makes the running one start over (with the
+// folder and mask as they are then) instead of filling the list inside it.
 #pragma once
 #include "platform/ui/Menus.h"
 #include "platform/win/ListViewQt.h"

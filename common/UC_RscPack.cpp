@@ -260,12 +260,14 @@ void TRscPackCustom::SaveToFile(const std::string& FileName)
     GetPassword(true, password);
     TransformPassword(password, check);
     if (check.size() > RscPackPasswordWidth)
-        throw rtl::EPackError("Cannot write " + FileName + ": the password is longer than 30 characters");
+        throw rtl::EPackError("Cannot write " + FileName + ": the password is longer than 30 bytes");
     itemControl_->CheckStorable();
 
-    if (::unlink(FileName.c_str()) != 0 && errno != ENOENT) rtl::RaiseCreateError(FileName);
+    // The pack is written beside FileName and takes its place only when it is complete, so a
+    // write that fails on the way keeps an old file as it was.
     {
-        rtl::TFileStream file(FileName, rtl::fmCreate);
+        rtl::TFileReplacement replacement(FileName);
+        rtl::TFileStream& file = replacement.Stream();
         time_t now = rtl::Now();
         header_.Sign = RscPackSign;
         header_.Date.Assign(rtl::ShortDateText(now));
@@ -277,6 +279,7 @@ void TRscPackCustom::SaveToFile(const std::string& FileName)
         header_.Mode = mode_ == rpmBuildLogged ? rpmOpenLogged : rpmOpen;
         auto bytes = header_.ToBytes();
         file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        replacement.Commit();
     }
     Clear();
 }
@@ -384,10 +387,10 @@ void TRscPackItemControl::AddDir(const std::string& Dir, bool Recursive)
                 start = i + 1;
             }
         }
-        // A reader keeps only the first 300 characters of a relative folder: a deeper folder
+        // A reader keeps only the first 300 bytes of a relative folder: a deeper folder
         // would come back somewhere else, or not at all.
         if (rel.size() > RscPackMaxRelDir)
-            unstorable_.push_back("the folder " + folder + " lies more than 300 characters below " + Dir);
+            unstorable_.push_back("the folder " + folder + " lies more than 300 bytes below " + Dir);
         for (char& c : rel)
             if (c == PathDelim) c = RscPackStoredDelim;
         dirs_.SetItem(b, {keyText, folder.substr(0, cut) + rel});
@@ -403,7 +406,7 @@ void TRscPackItemControl::AddDir(const std::string& Dir, bool Recursive)
             item.Name.Assign(r.Name);
             if (r.Name.size() > RscPackNameWidth) {
                 rtl::ShowMessageBox("file name to long");
-                unstorable_.push_back("the file name " + path + " is longer than 84 characters");
+                unstorable_.push_back("the file name " + path + " is longer than 84 bytes");
             } else if (!IsSafeName(r.Name)) {
                 unstorable_.push_back("the file name " + path + " cannot be stored in a pack");
             }

@@ -127,9 +127,11 @@ public:
 
     // Writes the pack built in mode 1 or 2, then clears the object. Before anything is
     // written it refuses (EPackError, or ERangeError for the table's 16-bit limits) a pack it
-    // cannot store faithfully: a name cut to 84 characters, a name or folder that the format
-    // cannot carry, a folder more than 300 characters below its root, a file past 2 GiB, a
-    // password check text longer than 30 characters.
+    // cannot store faithfully: a name cut to 84 bytes, a name or folder that the format
+    // cannot carry, a folder more than 300 bytes below its root, a file past 2 GiB, a
+    // password check text longer than 30 bytes. The file is replaced only once it is
+    // complete and flushed to disk, so a failed write keeps an old file as it was; a new
+    // file gets the mode the umask gives, a rewritten one keeps its mode.
     void SaveToFile(const std::string& FileName);
 
     // Opens a pack; afterwards Mode() is the header's mode, or 0 when the file was refused.
@@ -173,7 +175,7 @@ public:
     void AppendItem(const TRscPackItem& Item) { items_.push_back(Item); }
 
     // Building (modes 1 and 2): adds Dir (with Recursive its whole tree) and the files in it.
-    // A name longer than 84 characters shows "file name to long" and is kept cut; the save
+    // A name longer than 84 bytes shows "file name to long" and is kept cut; the save
     // then fails. Entries that are neither regular files nor links to them are passed over.
     void AddDir(const std::string& Dir, bool Recursive);
     // Writes table, room for count and records, the data, then count and records, and sets

@@ -2,8 +2,11 @@
 #include "RawPack.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
+#include "tests/support/FileReplacementChecks.h"
 #include "tests/support/RecordingSink.h"
+#include "tools/DocumentWriter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,6 +205,34 @@ TEST(RscPackWrite, LongNamesShowTheMessageAndFailTheSave)
     EXPECT_FALSE(rtl::FileExists(t / "long.pack"));
 }
 
+TEST(RscPackWrite, NameLengthIsCountedInBytes)
+{
+    // A Cyrillic letter takes two bytes: 42 of them fill the 84-byte field, 45 do not.
+    auto cyrillic = [](size_t letters) {
+        std::string s;
+        for (size_t i = 0; i < letters; ++i) s += "\xD0\xB6";   // U+0436
+        return s;
+    };
+    TempDir t;
+    t.Write("fits/" + cyrillic(42), "x");
+    t.Write("long/" + cyrillic(45), "x");
+    {
+        RecordingSink sink;
+        PackFolders({t / "fits"}, t / "fits.pack");
+        EXPECT_TRUE(sink.Boxes().empty());
+        EXPECT_EQ(TRscPackCustom::CreateFromFile(t / "fits.pack")->ItemControl().Items().at(0).Name.Text(), cyrillic(42));
+    }
+    RecordingSink sink;
+    try {
+        PackFolders({t / "long"}, t / "long.pack");
+        FAIL() << "saved";
+    } catch (const rtl::EPackError& e) {
+        EXPECT_THAT(e.Message(), ::testing::HasSubstr("is longer than 84 bytes"));
+    }
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string> {"file name to long"}));
+    EXPECT_FALSE(rtl::FileExists(t / "long.pack"));
+}
+
 TEST(RscPackWrite, NamesThePackCannotCarryAreRefusedBeforeWriting)
 {
     const char* bad[] = {"back\\slash", "line\nbreak", "tab\tname"};
@@ -280,6 +311,18 @@ TEST(RscPackWrite, ProgressReportsEachItemBeforeOne)
     pack.SaveToFile(t / "p");
     std::vector<std::pair<std::string, double>> want = {{"a", 0.0}, {"b", 1.0 / 3}, {"c", 2.0 / 3}};
     EXPECT_EQ(log.calls, want);
+}
+
+TEST(RscPackWrite, SaveReplacesTheFileOnlyWhenCompleteWithTheRightMode)
+{
+    TempDir src;
+    for (int i = 0; i < 8; ++i) src.Write("d/" + std::string(i < 4 ? "" : "s/") + "f" + std::to_string(i), std::string(4000, char('a' + i)));
+    ExpectReplacementRules([&](const std::string& path) { PackFolders({src / "d"}, path); });
+    // 32 KB of data under a 16 KB file-size limit: the old file stays whole, and neither a
+    // partial pack nor a temporary file is left; the tools that write packs go the same way.
+    ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) { PackFolders({src / "d"}, path, rpmBuild); }, 16384);
+    ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) { ztdoc::WritePack(src / "d", path); }, 16384);
+    ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) { ztdoc::WriteDocument(src / "d", path); }, 16384);
 }
 
 } // namespace

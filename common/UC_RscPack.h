@@ -190,13 +190,16 @@ public:
     // Extracts every folder and file under DestDir, logging them (mode 3) to LogFile.
     virtual void ExtractAll(const std::string& DestDir, const std::string& LogFile);
     // Folders in table order, then files in item order; each written folder and file is
-    // recorded in Log when one is given. Never writes through an existing symbolic link.
+    // recorded in Log when one is given. Never writes into what is already there: an
+    // existing file is replaced by a new one, an existing symbolic link raises EPathError.
+    // A file whose data cannot be written completely leaves nothing behind (a file that was
+    // there keeps its content) and is not recorded.
     void ExtractWithLog(const std::string& DestDir, TUInstLog* Log);
     // Copies item Index's data from the owner's open file into Dest at Dest's position.
     void ExtractItem(int Index, rtl::TStream* Dest);
     void Clear();
 
-    // The relative folder of table entry Index as stored (cut to 300 characters).
+    // The relative folder of table entry Index as stored (cut to 300 bytes).
     std::string RelativeFolder(int Index) const;
     // Where entry Index is placed under DestDir: JoinPath with the folder made native.
     std::string DestFolder(const std::string& DestDir, int Index) const;
@@ -212,7 +215,9 @@ public:
 
     // Why the pack being built cannot be written (empty when it can).
     const std::vector<std::string>& Unstorable() const { return unstorable_; }
-    // Checks the table and records just read against a file of FileSize bytes.
+    // Checks the table and records just read against a file of FileSize bytes. The items'
+    // data must lie as the writer lays it out: the first right after the records, each next
+    // one right after the one before, so no byte of the file is extracted twice.
     void Validate(int64_t FileSize) const;
     // Checks, before anything is written, that the pack being built can be stored.
     void CheckStorable() const;

@@ -2,6 +2,7 @@
 #include "RawPack.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
+#include "tests/support/CompiledLocale.h"
 #include "tests/support/FileReplacementChecks.h"
 #include "tests/support/RecordingSink.h"
 #include "tools/DocumentWriter.h"
@@ -31,7 +32,7 @@ TEST(RscPackWrite, GoldenBytesOfASmallPack)
     TempDir t;
     t.Write("w/a.txt", "hello");
     t.Write("w/s/b", "");
-    FixedClock clock(1797258605);   // 14.12.2026 14:30:05 UTC
+    FixedClock clock(1797258605);   // 14 December 2026, 14:30:05 UTC, in the "C" locale
     InFolder(t.Path(), [] { PackFolders({"w"}, "p.pack"); });
 
     // A short string field: length byte, characters, zeros up to the width.
@@ -44,7 +45,7 @@ TEST(RscPackWrite, GoldenBytesOfASmallPack)
     auto bytes = [](std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); };
     const std::string want =
         bytes({0x65, 0x00, 0x03})                       // Sign 101, Mode 3
-        + field("14.12.2026", 10) + field("", 30) + field("14:30:05", 8)
+        + field("12/14/26", 10) + field("", 30) + field("14:30:05", 8)
         + bytes({0, 0})                                 // spare
         + bytes({0x44, 0, 0, 0, 0x54, 0, 0, 0, 0x28, 0x01, 0, 0})   // DirPos 68, CountPos 84, DataPos 296
         + bytes({2, 0, 1, 0, '1', 1, 0, 'w', 1, 0, '1', 3, 0, 'w', '\\', 's'})  // ("1","w"), ("1","w\s")
@@ -311,6 +312,31 @@ TEST(RscPackWrite, ProgressReportsEachItemBeforeOne)
     pack.SaveToFile(t / "p");
     std::vector<std::pair<std::string, double>> want = {{"a", 0.0}, {"b", 1.0 / 3}, {"c", 2.0 / 3}};
     EXPECT_EQ(log.calls, want);
+}
+
+TEST(RscPackWrite, HeaderDateAndTimeAreInTheUsersFormats)
+{
+    TempDir t;
+    t.Write("w/a", "x");
+    FixedClock clock(1797258605);   // 14 December 2026, 14:30:05 UTC
+    struct Case {
+        const char* locale;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"en_US", "12/14/2026", "02:30:05"},   // "02:30:05 PM" cut to 8
+        {"de_DE", "14.12.2026", "14:30:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        CompiledLocale locale(c.locale);
+        PackFolders({t / "w"}, t / "p");
+        const std::string bytes = t.Read("p");
+        auto h = TRscPackHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
+        EXPECT_EQ(h.Date.Text(), c.date);
+        EXPECT_EQ(h.Time.Text(), c.time);
+        EXPECT_EQ(TRscPackCustom::CreateFromFile(t / "p")->Mode(), rpmOpenLogged);   // readers ignore them
+    }
 }
 
 TEST(RscPackWrite, SaveReplacesTheFileOnlyWhenCompleteWithTheRightMode)

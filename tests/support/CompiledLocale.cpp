@@ -1,6 +1,17 @@
 #include "CompiledLocale.h"
 
 #include <cstdlib>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZT_LEAK_CHECKS 1
+#endif
+#ifdef ZT_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,12 +50,21 @@ CompiledLocale::CompiledLocale(const std::string& name)
         if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
             throw std::runtime_error("localedef could not compile " + full + " (is the package \"locales\" installed?)");
         ::setenv("LOCPATH", dir_.Path().c_str(), 1);
+#ifdef ZT_LEAK_CHECKS
+        // The C library keeps a little memory it never frees for every locale opened while
+        // LOCPATH is set; that is not a leak of ours.
+        __lsan_disable();
+        leakChecksOff_ = true;
+#endif
     }
     ::setenv("LC_ALL", full.c_str(), 1);
 }
 
 CompiledLocale::~CompiledLocale()
 {
+#ifdef ZT_LEAK_CHECKS
+    if (leakChecksOff_) __lsan_enable();
+#endif
     RestoreEnv("LOCPATH", oldLocPath_);
     RestoreEnv("LC_ALL", oldLcAll_);
 }

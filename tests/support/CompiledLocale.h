@@ -22,6 +22,7 @@ private:
     TempDir dir_;
     std::optional<std::string> oldLocPath_;
     std::optional<std::string> oldLcAll_;
+    [[maybe_unused]] bool leakChecksOff_ = false;
 };
 
 } // namespace zt_test

@@ -50,6 +50,7 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) break;
             if (n == 0) RaiseReadError();
+            dst->NoteWritten(n);
             left -= n;
         }
     }
@@ -146,7 +147,19 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
         if (n <= 0) break;
         done += n;
     }
+    NoteWritten(done);
     return done;
+}
+
+void TFileStream::NoteWritten(int64_t count)
+{
+    if (!writeBehind_) return;
+    // Every 8 MiB: start the write-out of what is dirty, without waiting for it.
+    unflushed_ += count;
+    if (unflushed_ >= (int64_t(8) << 20)) {
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        unflushed_ = 0;
+    }
 }
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin)
@@ -247,6 +260,7 @@ TFileReplacement::TFileReplacement(const std::string& fileName)
     : dirFd_(AT_FDCWD), name_(fileName), shownName_(fileName), sync_(true)
 {
     Open(0666);
+    stream_->SetWriteBehind(true);
     // A rewritten file keeps its mode; a new one has what the umask left of 0666.
     struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(stream_->Handle(), st.st_mode & 07777);

@@ -64,10 +64,17 @@ public:
     int Handle() const { return fd_; }
     // Closes the file now; false when the system reports an error on closing.
     bool Close();
+    // Starts writing the data to disk in the background as it is written, so that a flush at
+    // the end has little left to wait for.
+    void SetWriteBehind(bool on) { writeBehind_ = on; }
+    // Counts count bytes written to the file by other means than Write.
+    void NoteWritten(int64_t count);
 
 private:
     std::string fileName_;
     int fd_ = -1;
+    bool writeBehind_ = false;
+    int64_t unflushed_ = 0;
 };
 
 class TMemoryStream : public TStream {

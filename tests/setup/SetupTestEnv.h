@@ -22,6 +22,7 @@ public:
         Set("XDG_DATA_HOME", dir_ / "home/.local/share");
         Set("XDG_CONFIG_HOME", dir_ / "home/.config");
         Set("XDG_CACHE_HOME", dir_ / "home/.cache");
+        Set("XDG_STATE_HOME", dir_ / "home/.local/state");
         Set("ZENTREL_REGISTRY_DIR", dir_ / "registry");
         Set("ZENTREL_WINDOWS_DIR", dir_ / "windows");
         dir_.MakeDir("home/Desktop");

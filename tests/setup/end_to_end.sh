@@ -12,6 +12,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 export HOME=$WORK/home
 export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache
+export XDG_STATE_HOME=$HOME/.local/state
 export ZENTREL_REGISTRY_DIR=$WORK/registry ZENTREL_WINDOWS_DIR=$WORK/windows
 mkdir -p "$HOME/Desktop" "$XDG_DATA_HOME/applications"
 

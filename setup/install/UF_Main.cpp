@@ -164,7 +164,8 @@ void TForm1::FormCreate()
 void TForm1::ShowLocation()
 {
     BLoc->setText(QString::fromStdString(InstallDir));
-    BLoc->setCursorPosition(0);
+    // A long path shows its end: the folder that will be made, not the common start.
+    BLoc->setCursorPosition(BLoc->text().size());
 }
 
 void TForm1::ShowMessage(const std::string& Text)

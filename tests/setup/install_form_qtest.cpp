@@ -403,6 +403,33 @@ TEST_F(InstallRun, InstallFolderChoice)
     EXPECT_EQ(form.InstallDir, apps + "/ZTB_1.0");
 }
 
+TEST_F(InstallRun, LocationBoxShowsTheEndOfALongPath)
+{
+    // The end of the path names the folder that will be made; the start is the least telling.
+    const std::string longDir = env.Dir() / (std::string(120, 'x') + "/Apps");
+    fs::create_directories(longDir);
+    install::TForm1 form(source);
+    ScriptedDialogs dialogs;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) {
+            form.InstallDir = longDir + "/ZTB_1.0";
+            form.ShowLocation();
+        } else {
+            dialogs.Folder(true, longDir);   // chosen through the browse button
+            form.InstallDir.clear();
+            form.Button4Click();
+        }
+        form.show();
+        form.grab();   // lays out and paints the box
+        const int length = form.BLoc->text().size();
+        ASSERT_EQ(form.BLoc->text().toStdString(), longDir + "/ZTB_1.0");
+        const int right = form.BLoc->cursorPositionAt(QPoint(form.BLoc->width() - 2, form.BLoc->height() / 2));
+        const int left = form.BLoc->cursorPositionAt(QPoint(1, form.BLoc->height() / 2));
+        EXPECT_GE(right, length - 1) << round;
+        EXPECT_GT(left, 20) << round;   // the start has scrolled out of view
+    }
+}
+
 TEST_F(InstallRun, DamagedRegistryStoreIsShownWhenTheWindowOpens)
 {
     for (const char* root : {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"})

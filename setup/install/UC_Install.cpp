@@ -177,6 +177,21 @@ std::string CreateShortcut(const std::string& Target, const std::string& Argumen
     return SaveShellLink(linkFile, {Target, Arguments, WorkDir, name}) ? linkFile : "";
 }
 
+std::string ShellQuote(const std::string& Word)
+{
+    std::string out = "\"";
+    for (char c : Word) {
+        if (c == '$' || c == '`' || c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string UninstallCommand(const std::string& Uninstaller, const std::string& LogFile)
+{
+    return ShellQuote(Uninstaller) + " " + ShellQuote("#uninstall") + " " + ShellQuote(LogFile);
+}
+
 std::string UninstallKey(const std::string& KeyName) { return std::string(UninstallKeyPrefix) + KeyName; }
 
 void RegisterUninstall(win::HKEY Root, const std::string& KeyName, const std::string& DisplayName,

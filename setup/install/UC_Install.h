@@ -78,6 +78,13 @@ bool SaveShellLink(const std::string& LinkFile, const TShellLink& Link);
 // group and are removed.
 std::vector<std::string> SplitArguments(const std::string& Arguments);
 
+// One word of a command line that a POSIX shell runs: in double quotes, with '$', '`', '"'
+// and '\' escaped by a backslash, so that the shell hands the text on unchanged.
+std::string ShellQuote(const std::string& Word);
+// The uninstall command of the uninstall entry: the uninstaller, "#uninstall" and the log,
+// each quoted (unquoted, "#uninstall" would start a shell comment).
+std::string UninstallCommand(const std::string& Uninstaller, const std::string& LogFile);
+
 // The uninstall key of a product: UninstallKeyPrefix + KeyName.
 std::string UninstallKey(const std::string& KeyName);
 // Writes "DisplayName" and "UninstallString" under Root's uninstall key of KeyName, then,

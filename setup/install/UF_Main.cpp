@@ -331,7 +331,7 @@ bool TForm1::Install()
     StepProgress(1);
 
     RegisterUninstall(win::HKEY_LOCAL_MACHINE, ProductUninstallKey, ProductName,
-                      "\"" + uninstaller + "\" #uninstall \"" + log + "\"", log);
+                      UninstallCommand(uninstaller, log), log);
     StepProgress(1);
     return true;
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -187,6 +188,9 @@ TEST_F(InstallRun, WindowAsCreated)
 TEST_F(InstallRun, DefaultChoices)
 {
     env.Dir().Write("product/ignored", "");
+    // An uninstaller that records the arguments it is started with.
+    const std::string fakeUninstaller = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$ZT_ARGS_OUT\"\n";
+    env.Dir().Write("product/Uninstall_ZTB", fakeUninstaller);
     install::TForm1 form(source);
     std::vector<int> progress;
     QObject::connect(form.PB, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
@@ -200,13 +204,19 @@ TEST_F(InstallRun, DefaultChoices)
     EXPECT_EQ(zt_test::ReadFile(inst + "/help/help.htm"), "<html>help</html>");
     EXPECT_TRUE(Executable(inst + "/ZTMaker"));
     EXPECT_TRUE(Executable(inst + "/ZTBrowser"));
-    EXPECT_EQ(zt_test::ReadFile(uninstaller), "uninstaller program");
+    EXPECT_EQ(zt_test::ReadFile(uninstaller), fakeUninstaller);
     EXPECT_TRUE(Executable(uninstaller));
 
     win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKey(UKey, false));
     EXPECT_EQ(reg.ReadString("DisplayName"), "Zentrel Browser");
-    EXPECT_EQ(reg.ReadString("UninstallString"), "\"" + uninstaller + "\" #uninstall \"" + log + "\"");
+    // The stored command, run by a POSIX shell, starts the uninstaller with "#uninstall" and
+    // the log.
+    const std::string args = env.Dir() / "args.txt";
+    setenv("ZT_ARGS_OUT", args.c_str(), 1);
+    EXPECT_EQ(std::system(reg.ReadString("UninstallString").c_str()), 0);
+    unsetenv("ZT_ARGS_OUT");
+    EXPECT_EQ(zt_test::ReadFile(args), "#uninstall\n" + log + "\n");
 
     zt_test::DesktopFile maker = zt_test::ReadDesktopFile(env.QuickLaunch() + "/ZTMaker ShortCut.desktop");
     EXPECT_EQ(maker.exec, (std::vector<std::string>{inst + "/ZTMaker"}));

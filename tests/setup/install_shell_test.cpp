@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -138,6 +139,23 @@ TEST(InstallShell, LauncherReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_EQ(CreateShortcut("/x/t", "", "/w", "L", "", spDesktop), env.Desktop() + "/L.desktop");
     EXPECT_EQ(env.Dir().Read("victim.txt"), "victim");
     EXPECT_FALSE(fs::is_symlink(env.Desktop() + "/L.desktop"));
+}
+
+TEST(InstallShell, UninstallCommandRunsUnderAShell)
+{
+    SetupEnv env;
+    const std::string args = env.Dir() / "args.txt";
+    setenv("ZT_ARGS_OUT", args.c_str(), 1);
+    for (const std::string folder : {"plain", "with blank", "q\"uote $HOME `id` back\\slash #hash 'single' %p ;&|<>*?~"}) {
+        const std::string program = env.Dir() / (folder + "/Uninstall_ZTB");
+        const std::string log = env.Dir() / (folder + "/inst/uinst.log");
+        env.Dir().Write(folder + "/Uninstall_ZTB", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$ZT_ARGS_OUT\"\n");
+        chmod(program.c_str(), 0755);
+        fs::remove(args);
+        EXPECT_EQ(std::system(UninstallCommand(program, log).c_str()), 0) << folder;
+        EXPECT_EQ(zt_test::ReadFile(args), "#uninstall\n" + log + "\n") << folder;
+    }
+    unsetenv("ZT_ARGS_OUT");
 }
 
 TEST(InstallShell, RegisterUninstall)

@@ -26,7 +26,8 @@ std::string ArchiveEntryOnOwnFile(const TRscPackItemControl& Items, const std::s
                                   const std::vector<std::string>& OwnFiles)
 {
     std::vector<std::string> own;
-    for (const std::string& f : OwnFiles) own.push_back(Resolved(f));
+    for (const std::string& f : OwnFiles)
+        if (!f.empty() && f[0] == '/') own.push_back(Resolved(f));   // a file without a place is none
     auto Hits = [&](const std::string& entry, bool isFile) {
         for (const std::string& o : own) {
             if (rtl::SameText(entry, o)) return true;

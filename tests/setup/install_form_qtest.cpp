@@ -130,6 +130,18 @@ protected:
         l.push_back("[DelKey]%HKEY_LM%" + UKey);
         return l;
     }
+    // Installs with the given choices and answers every box with OK; the last box's text.
+    std::string RunInstall(bool start, bool quick, bool desktop)
+    {
+        install::TForm1 form(source);
+        form.CB1->setChecked(start);
+        form.CB2->setChecked(quick);
+        form.CB3->setChecked(desktop);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        return dialogs.Asked().empty() ? std::string() : dialogs.Asked().back().text;
+    }
     bool ProductKeyExists() const { return win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey); }
     void ExpectNothingInstalled() const
     {
@@ -244,25 +256,14 @@ TEST_F(InstallRun, DefaultChoices)
 TEST_F(InstallRun, DesktopOnlyAndNoBox)
 {
     {
-        install::TForm1 form(source);
-        form.CB1->setChecked(false);
-        form.CB2->setChecked(false);
-        form.CB3->setChecked(true);
-        ScriptedDialogs dialogs;
-        dialogs.Box(ui::mrOK);
-        form.Button5Click();
+        EXPECT_EQ(RunInstall(false, false, true), "Install completed.");
         EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(true, false, false));
         EXPECT_EQ(zt_test::ReadDesktopFile(env.Desktop() + "/ZTBrowser ShortCut.desktop").exec,
                   (std::vector<std::string>{inst + "/ZTBrowser"}));
     }
     {
         // Installing again: the old log is replaced, not added to.
-        install::TForm1 form(source);
-        form.CB1->setChecked(false);
-        form.CB2->setChecked(false);
-        ScriptedDialogs dialogs;
-        dialogs.Box(ui::mrOK);
-        form.Button5Click();
+        EXPECT_EQ(RunInstall(false, false, false), "Install completed.");
         EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, false, false, false));
         EXPECT_TRUE(fs::exists(uninstaller));
         EXPECT_TRUE(ProductKeyExists());
@@ -458,11 +459,7 @@ TEST_F(InstallRun, ArchiveHoldingAFileInstallWritesItselfIsRefused)
     env.Dir().Write("stage/help/uinst.log", "x");
     env.Dir().Write("stage/Uninstall_ZTB", "x");
     WritePack(env.Dir() / "stage", archive);
-    install::TForm1 form(source);
-    ScriptedDialogs dialogs;
-    dialogs.Box(ui::mrOK);
-    form.Button5Click();
-    EXPECT_EQ(dialogs.Asked().back().text, "Install completed.");
+    EXPECT_EQ(RunInstall(true, true, false), "Install completed.");
     EXPECT_EQ(zt_test::ReadFile(inst + "/help/uinst.log"), "x");
     EXPECT_EQ(Lines(zt_test::ReadFile(log)).front(), "[DelFile]%" + log);
 }
@@ -496,14 +493,7 @@ TEST_F(InstallRun, MissingDesktopFolderIsMadeAndLogged)
 {
     env.Dir().Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     const std::string desk = env.Home() + "/Schreibtisch";
-    install::TForm1 form(source);
-    form.CB1->setChecked(false);
-    form.CB2->setChecked(false);
-    form.CB3->setChecked(true);
-    ScriptedDialogs dialogs;
-    dialogs.Box(ui::mrOK);
-    form.Button5Click();
-    EXPECT_EQ(dialogs.Asked().back().text, "Install completed.");
+    EXPECT_EQ(RunInstall(false, false, true), "Install completed.");
     std::vector<std::string> expected = Expected(false, false, false);
     auto at = std::find(expected.begin(), expected.end(), "[UImes 2]%Uninstall completed.") + 1;
     expected.insert(at, {"[DelDir]%" + desk, "[DelFile]%" + desk + "/ZTMaker ShortCut.desktop",
@@ -525,12 +515,7 @@ TEST_F(InstallRun, PlaceWithoutAFolderIsToldAndLeavesNoLogEntry)
         SCOPED_TRACE(c.place);
         fs::remove_all(c.blocked);
         zt_test::WriteFile(c.blocked, "not a folder");
-        install::TForm1 form(source);
-        form.CB3->setChecked(true);
-        ScriptedDialogs dialogs;
-        dialogs.Box(ui::mrOK);
-        form.Button5Click();
-        EXPECT_EQ(dialogs.Asked().back().text, std::string("Install completed.\n\nNo ") + c.place + " shortcut was made.");
+        EXPECT_EQ(RunInstall(true, true, true), std::string("Install completed.\n\nNo ") + c.place + " shortcut was made.");
         for (const std::string& line : Lines(zt_test::ReadFile(log))) {
             EXPECT_NE(line.back(), '%') << "an empty entry";
             EXPECT_EQ(line.find(c.blocked + "/"), std::string::npos) << line;
@@ -542,11 +527,7 @@ TEST_F(InstallRun, PlaceWithoutAFolderIsToldAndLeavesNoLogEntry)
 
 TEST_F(InstallRun, LaunchersCarryIconCategoriesAndTheirInstallation)
 {
-    install::TForm1 form(source);
-    form.CB3->setChecked(true);
-    ScriptedDialogs dialogs;
-    dialogs.Box(ui::mrOK);
-    form.Button5Click();
+    EXPECT_EQ(RunInstall(true, true, true), "Install completed.");
     std::vector<std::string> launchers;
     for (const std::string& folder : {env.Desktop(), env.QuickLaunch(), env.Programs()})
         for (const auto& e : fs::recursive_directory_iterator(folder))

@@ -62,6 +62,16 @@ for link in "$HOME/Desktop/ZTBrowser ShortCut.desktop" "$QUICK/ZTBrowser ShortCu
     [ -f "$link" ] || fail "launcher missing: $link"
 done
 grep -q "^Path=$INST\$" "$GROUP/Uninstall.desktop" || fail "launcher without its working folder"
+
+# The installed ZTMaker starts: its window shows the untitled document once the splash is over.
+# It gets a Windows folder of its own, so its work folder does not count as left by Uninstall.
+[ -x "$INST/ZTMaker" ] || fail "ZTMaker not installed as a program"
+grep -q "^Exec=.*ZTMaker" "$GROUP/ZTMaker ShortCut.desktop" || fail "the ZTMaker launcher does not start ZTMaker"
+ZENTREL_WINDOWS_DIR=$WORK/maker-windows "$INST/ZTMaker" &
+pid=$!
+find_window "Zentrel Browser 1.0 - Untitled" > /dev/null
+shot ztmaker-started
+kill $pid; wait $pid || true
 head -1 "$INST/uinst.log" | grep -q "^\[DelFile\]%$INST/uinst.log"$'\r'"\$" || fail "log does not list itself first"
 grep -q "^\[DelKey\]%HKEY_LM%\\\\SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Zentrel Browser"$'\r'"\$" \
     "$INST/uinst.log" || fail "log without the uninstall key"

@@ -52,11 +52,11 @@ TFrAbout::TFrAbout(TFrMain& FrMain) : QDialog(&FrMain, Qt::Dialog | Qt::Frameles
         // A click on a credit line is a click on the picture.
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     };
-    label(Label1, "Label1", "Zentrel Maker 1.0", 226);
-    label(Label2, "Label2", QString::fromUtf8("\u00a9 2024 The Zentrel makers"), 252);
-    label(Label3, "Label3", QString::fromStdString(MakerWebAddress()), 278);
-    label(Label4, "Label4", "Programming: the Zentrel team", 304);
-    label(Label5, "Label5", "Design: the Zentrel team", 326);
+    label(Label1, "Label1", "Zentrel Maker 1.0", 208);
+    label(Label2, "Label2", QString::fromUtf8("\u00a9 2024 The Zentrel makers"), 232);
+    label(Label3, "Label3", QString::fromStdString(MakerWebAddress()), 256);
+    label(Label4, "Label4", "Programming: the Zentrel team", 280);
+    label(Label5, "Label5", "Design: the Zentrel team", 304);
     Label3->setStyleSheet("color: blue;");
     QFont link = font;
     link.setUnderline(true);

@@ -336,7 +336,7 @@ QImage AboutPicture()
     p.fillRect(img.rect(), sky);
 
     // A browser window made of menus: the product in one picture.
-    const QRectF window(150, 28, 200, 128);
+    const QRectF window(150, 22, 200, 120);
     p.setPen(QPen(QColor(0x0e, 0x22, 0x44), 2));
     p.setBrush(QColor(0xfa, 0xfa, 0xf5));
     p.drawRoundedRect(window, 6, 6);
@@ -364,12 +364,12 @@ QImage AboutPicture()
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(0xff, 0xff, 0xff));
-    p.drawText(QRectF(0, 160, 500, 48), Qt::AlignCenter, "Zentrel");
+    p.drawText(QRectF(0, 146, 500, 48), Qt::AlignCenter, "Zentrel");
 
     // The lower half carries the credit lines, on a light band.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 150));
-    p.drawRoundedRect(QRectF(40, 214, 420, 140), 10, 10);
+    p.drawRoundedRect(QRectF(40, 198, 420, 134), 10, 10);
     return img;
 }
 

@@ -90,18 +90,19 @@ bool TTreeMain::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 
 void TTreeMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    bool accept = true;
-    const QPoint pos = event->position().toPoint();
-    owner_.TreeMainDragOver(event->source(), pos.x(), pos.y(), dsDragEnter, accept);
-    if (accept) event->acceptProposedAction();
-    else event->ignore();
+    DragOver(event, dsDragEnter);
 }
 
 void TTreeMain::dragMoveEvent(QDragMoveEvent* event)
 {
+    DragOver(event, dsDragMove);
+}
+
+void TTreeMain::DragOver(QDragMoveEvent* event, TDragState state)
+{
     bool accept = true;
     const QPoint pos = event->position().toPoint();
-    owner_.TreeMainDragOver(event->source(), pos.x(), pos.y(), dsDragMove, accept);
+    owner_.TreeMainDragOver(event->source(), pos.x(), pos.y(), state, accept);
     if (accept) event->acceptProposedAction();
     else event->ignore();
 }

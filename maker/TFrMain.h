@@ -71,6 +71,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void DragOver(QDragMoveEvent* event, TDragState state);
     TFrMain& owner_;
 };
 

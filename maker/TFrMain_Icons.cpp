@@ -40,15 +40,21 @@ Colors ColorsOf(TPictureState state)
 
 QPen Pen(const QColor& c, double w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
+// A closed outline through the given points.
+QPainterPath Outline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF& pt : points) {
+        if (path.elementCount() == 0) path.moveTo(pt);
+        else path.lineTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 void Page(QPainter& p, const Colors& c, QRectF r)
 {
-    QPainterPath page;
-    page.moveTo(r.left(), r.top());
-    page.lineTo(r.right() - 4, r.top());
-    page.lineTo(r.right(), r.top() + 4);
-    page.lineTo(r.right(), r.bottom());
-    page.lineTo(r.left(), r.bottom());
-    page.closeSubpath();
+    const QPainterPath page = Outline({r.topLeft(), {r.right() - 4, r.top()}, {r.right(), r.top() + 4}, r.bottomRight(), r.bottomLeft()});
     p.setPen(Pen(c.ink));
     p.setBrush(c.paper);
     p.drawPath(page);
@@ -60,23 +66,11 @@ void Folder(QPainter& p, const Colors& c, bool open)
 {
     p.setPen(Pen(c.ink));
     p.setBrush(c.main.darker(115));
-    QPainterPath back;
-    back.moveTo(1.5, 3.5);
-    back.lineTo(6, 3.5);
-    back.lineTo(7.5, 5);
-    back.lineTo(13.5, 5);
-    back.lineTo(13.5, 13.5);
-    back.lineTo(1.5, 13.5);
-    back.closeSubpath();
+    const QPainterPath back = Outline({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5}, {13.5, 13.5}, {1.5, 13.5}});
     p.drawPath(back);
     p.setBrush(c.main);
     if (open) {
-        QPainterPath front;
-        front.moveTo(1.5, 13.5);
-        front.lineTo(4, 7.5);
-        front.lineTo(15, 7.5);
-        front.lineTo(13.5, 13.5);
-        front.closeSubpath();
+        const QPainterPath front = Outline({{1.5, 13.5}, {4, 7.5}, {15, 7.5}, {13.5, 13.5}});
         p.drawPath(front);
     } else {
         p.drawRect(QRectF(1.5, 6.5, 12, 7));
@@ -100,13 +94,7 @@ void Floppy(QPainter& p, const Colors& c)
 {
     p.setPen(Pen(c.ink));
     p.setBrush(Tint(c, QColor(0x3a, 0x5f, 0xa8)));
-    QPainterPath body;
-    body.moveTo(1.5, 1.5);
-    body.lineTo(12, 1.5);
-    body.lineTo(14.5, 4);
-    body.lineTo(14.5, 14.5);
-    body.lineTo(1.5, 14.5);
-    body.closeSubpath();
+    const QPainterPath body = Outline({{1.5, 1.5}, {12, 1.5}, {14.5, 4}, {14.5, 14.5}, {1.5, 14.5}});
     p.drawPath(body);
     p.setBrush(c.paper);
     p.drawRect(QRectF(4, 1.5, 7, 4.5));
@@ -124,15 +112,7 @@ void Badge(QPainter& p, const Colors& c)
 
 void Arrow(QPainter& p, const Colors& c, bool up)
 {
-    QPainterPath a;
-    a.moveTo(8, 1.5);
-    a.lineTo(14, 8);
-    a.lineTo(10.5, 8);
-    a.lineTo(10.5, 14.5);
-    a.lineTo(5.5, 14.5);
-    a.lineTo(5.5, 8);
-    a.lineTo(2, 8);
-    a.closeSubpath();
+    const QPainterPath a = Outline({{8, 1.5}, {14, 8}, {10.5, 8}, {10.5, 14.5}, {5.5, 14.5}, {5.5, 8}, {2, 8}});
     if (!up) {
         p.translate(0, 16);
         p.scale(1, -1);
@@ -224,13 +204,7 @@ void DrawTool(QPainter& p, int index, const Colors& c)
         Badge(p, c);
         break;
     case 9: {  // edit: a pencil
-        QPainterPath pencil;
-        pencil.moveTo(2, 14);
-        pencil.lineTo(3, 10.5);
-        pencil.lineTo(11.5, 2);
-        pencil.lineTo(14, 4.5);
-        pencil.lineTo(5.5, 13);
-        pencil.closeSubpath();
+        const QPainterPath pencil = Outline({{2, 14}, {3, 10.5}, {11.5, 2}, {14, 4.5}, {5.5, 13}});
         p.setPen(Pen(c.ink));
         p.setBrush(c.main);
         p.drawPath(pencil);
@@ -269,13 +243,7 @@ void DrawTool(QPainter& p, int index, const Colors& c)
         Floppy(p, c);
         p.setPen(Pen(c.ink));
         p.setBrush(c.main);
-        QPainterPath pencil;
-        pencil.moveTo(8, 15);
-        pencil.lineTo(8.6, 12.6);
-        pencil.lineTo(14, 7.2);
-        pencil.lineTo(15.6, 8.8);
-        pencil.lineTo(10.2, 14.2);
-        pencil.closeSubpath();
+        const QPainterPath pencil = Outline({{8, 15}, {8.6, 12.6}, {14, 7.2}, {15.6, 8.8}, {10.2, 14.2}});
         p.drawPath(pencil);
         break;
     }

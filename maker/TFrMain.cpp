@@ -339,15 +339,17 @@ void TFrMain::FormCreate()
     AppDir = TUMain::SplitDir(ProgramFile);
     FFileName = UntitledName;
     OpenDlg.InitialDir = SaveDlg.InitialDir = AppDir;
-    // The work folder is this instance's own: a second ZTMaker never touches its files.
+    RegisterDocumentType();
+    FSaved = true;
+    RefreshMenuStyle();
+    // The work folder is this instance's own: a second ZTMaker never touches its files. It
+    // comes last, so that a Windows folder that cannot be used leaves a window whose document
+    // commands say so (RequireWorkFolder) and nothing else amiss.
     work_ = std::make_unique<TWorkFolder>(TUMain::WinDir(), "ZentrelMaker");
     TempDir = work_->Files();
     if (!TUMain::CreateDirPath(TempDir)) rtl::RaiseCreateError(TempDir);
     FMenuFile = TempDir + "menu.dat";
     FCommandsFile = TempDir + "commands.dat";
-    RegisterDocumentType();
-    FSaved = true;
-    RefreshMenuStyle();
 }
 
 void TFrMain::RegisterDocumentType()

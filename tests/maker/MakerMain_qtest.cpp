@@ -164,6 +164,32 @@ TEST(MakerStart, ARefusedRegistrationIsOneLineOnStandardErrorAndTheStartGoesOn)
     EXPECT_TRUE(s.dialogs.Asked().empty());
 }
 
+TEST(MakerStart, AWindowsFolderThatCannotBeUsedIsReportedAndNoDocumentFileIsWrittenElsewhere)
+{
+    MakerSetup s;
+    s.env.Dir().Write("windows-file", "x");
+    s.env.Set("ZENTREL_WINDOWS_DIR", s.env.Dir() / "windows-file");
+    s.dialogs.Box(ui::mrOK);
+    TFrMain& m = s.Start();
+    ASSERT_EQ(s.dialogs.Asked().size(), 1u);
+    EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Error);
+    EXPECT_TRUE(m.FSaved);   // closing asks nothing
+    EXPECT_EQ(Preview(m), "Add+");
+
+    // Save and Open refuse to work without the folder, and write nowhere else.
+    AddEntry(m, nullptr, ikMenuGroup, "G");
+    TempDir cwd;
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.Path());
+    s.dialogs.SaveFile(true, s.Docs() + "/x.ztb");
+    EXPECT_THROW(m.TBSaveClick(), rtl::EPathError);
+    EXPECT_THROW(m.OpenFile(s.Program()), rtl::EPathError);
+    std::filesystem::current_path(old);
+    EXPECT_TRUE(ListTree(cwd.Path()).empty());
+    EXPECT_TRUE(ListTree(s.Docs()).empty());
+    EXPECT_FALSE(m.FSaved);
+}
+
 TEST(MakerStart, TheCommandLineDocumentOpensAtTheFirstActivationOnly)
 {
     struct Case {

@@ -3,9 +3,9 @@
 
 #include "browser/NavigationRules.h"
 #include "browser/TMain_Icons.h"
-#include "browser/WorkFolder.h"
 #include "common/UC_RscPack.h"
 #include "common/UMain.h"
+#include "common/UMain_WorkFolder.h"
 #include "menu/FlatMenu.h"
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/FolderSearch.h"
@@ -250,7 +250,7 @@ void TMain::LoadDefaultFile()
     }
     // The unscrambled copy and the unpacked files live in a private folder of this load;
     // it goes away when loading ends, also when an error ends it.
-    TWorkFolder work(TUMain::WinDir());
+    TWorkFolder work(TUMain::WinDir(), "ZentrelBrowser");
     try {
         LoadSteps(work);
     } catch (...) {

@@ -25,14 +25,13 @@ class QToolButton;
 class TUMain;
 class TDinamicMenu;
 class TFlatMenu;
+class TWorkFolder;
 
 namespace ui {
 class TMenuBridge;
 }
 
 namespace browser {
-
-class TWorkFolder;
 
 class TMain : public QMainWindow {
     Q_OBJECT

@@ -50,7 +50,8 @@ std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes)
 
 int LinkKind(const std::string& target)
 {
-    return rtl::LowerCase(target.substr(0, 7)) == "http://" ? ikHyperlink : ikLocalFile;
+    const std::string scheme = rtl::LowerCase(target.substr(0, 8));
+    return scheme.rfind("http://", 0) == 0 || scheme == "https://" ? ikHyperlink : ikLocalFile;
 }
 
 std::string FieldContent(const std::string& field)

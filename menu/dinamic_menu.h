@@ -19,8 +19,8 @@ enum TMenuItemKind : int {
     ikLine = 3,
 };
 
-// The kind of a link follows from its target: a hyperlink when its first 7 characters,
-// lower-cased, are "http://", else a local HTML file.
+// The kind of a link follows from its target: a hyperlink when it begins with "http://" or
+// "https://" in any letter case, else a local HTML file.
 int LinkKind(const std::string& target);
 // A parenthesised field's content: the field without its first and last character; a
 // field shorter than two characters gives the empty text.

@@ -29,6 +29,7 @@ public:
     void SetPanelText(int index, const std::string& text);   // ignores a missing panel
     // Text shown across the whole bar instead of the panels when SimplePanel is set.
     void SetSimpleText(const std::string& text);
+    const std::string& SimpleText() const { return simpleText_; }
     void SetSimplePanel(bool on);
 
     // The overlay canvas, in the bar's coordinates; valid until the bar is destroyed.

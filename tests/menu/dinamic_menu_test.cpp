@@ -50,7 +50,7 @@ TEST(MenuFileTest, LinesGiveTheTreeTheirDepthsAndFieldsSay)
          "G#0{a#1<http://x.org/>[Ctrl+A],-#3,b#2<help\\b.htm>},t#2<t.htm>"},
         {"nested group", "A\r\n~B\r\n~~x|(x)\r\n~y|(y)\r\n", "A#0{B#0{x#2<x>},y#2<y>}"},
         {"scheme in capitals", "a|(HTTP://X)\r\n", "a#1<HTTP://X>"},
-        {"https is a local file", "a|(https://x)\r\n", "a#2<https://x>"},
+        {"https in any case is a hyperlink", "a|(HTTPS://x)\r\n", "a#1<HTTPS://x>"},
         {"short target", "a|(http:/)\r\n", "a#2<http:/>"},
         {"short and empty fields", "a|()\r\nb|x\r\nc|\r\nd|(x)|\r\n", "a#2,b#2,c#2,d#2<x>"},
         {"unparenthesised field", "a|[f.htm]\r\n", "a#2<f.htm>"},

@@ -69,6 +69,16 @@ for link in "$HOME/Desktop"/*.desktop "$QUICK"/*.desktop "$GROUP"/*.desktop; do
     grep -qx "X-Zentrel-Installation=$INST" "$link" || fail "launcher without its installation: $link"
     remarks=$(desktop-file-validate "$link" 2>&1) && [ -z "$remarks" ] || fail "$link: $remarks"
 done
+
+# The installed ZTMaker starts: its window shows the untitled document once the splash is over.
+# It gets a Windows folder of its own, so its work folder does not count as left by Uninstall.
+[ -x "$INST/ZTMaker" ] || fail "ZTMaker not installed as a program"
+grep -q "^Exec=.*ZTMaker" "$GROUP/ZTMaker ShortCut.desktop" || fail "the ZTMaker launcher does not start ZTMaker"
+ZENTREL_WINDOWS_DIR=$WORK/maker-windows "$INST/ZTMaker" &
+pid=$!
+find_window "Zentrel Browser 1.0 - Untitled" > /dev/null
+shot ztmaker-started
+kill $pid; wait $pid || true
 head -1 "$INST/uinst.log" | grep -q "^\[DelFile\]%$INST/uinst.log"$'\r'"\$" || fail "log does not list itself first"
 grep -q "^\[DelKey\]%HKEY_LM%\\\\SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Zentrel Browser"$'\r'"\$" \
     "$INST/uinst.log" || fail "log without the uninstall key"

@@ -1,4 +1,4 @@
-#include "browser/WorkFolder.h"
+#include "common/UMain_WorkFolder.h"
 
 #include "common/UMain_Files.h"
 #include "platform/rtl/Exceptions.h"
@@ -9,13 +9,11 @@
 
 namespace fs = std::filesystem;
 
-namespace browser {
-
-TWorkFolder::TWorkFolder(const std::string& winDir)
+TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program)
 {
     std::string win = winDir;
     if (win.empty() || win.back() != '/') win += '/';
-    base_ = win + "Temp/ZentrelBrowser/";
+    base_ = win + "Temp/" + program + "/";
     if (!TUFiles::CreateDirPath(base_)) throw rtl::EPathError("Cannot create the folder " + base_);
     std::string tmpl = base_ + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(tmpl.data())) throw rtl::EPathError("Cannot create a work folder in " + base_);
@@ -37,8 +35,6 @@ void TWorkFolder::Remove()
     if (root_.empty()) return;
     std::error_code ec;
     fs::remove_all(root_, ec);
-    fs::remove(base_, ec);  // only when empty: another browser's folder keeps it
+    fs::remove(base_, ec);  // only when empty: another instance's folder keeps it
     root_.clear();
 }
-
-} // namespace browser

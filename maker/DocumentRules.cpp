@@ -1,0 +1,110 @@
+#include "maker/DocumentRules.h"
+
+#include "common/UC_RscPack.h"
+#include "common/UC_ShellWrap.h"
+#include "menu/dinamic_menu.h"
+#include "platform/rtl/Text.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace maker {
+
+std::string DocumentFileName(const std::string& Name)
+{
+    const std::string tail = Name.size() < 4 ? Name : Name.substr(Name.size() - 4);
+    return rtl::LowerCase(tail) == ".ztb" ? Name : Name + ".ztb";
+}
+
+std::string CommandLineDocument(const std::vector<std::string>& Args)
+{
+    std::string line;
+    for (size_t i = 0; i < Args.size(); ++i) line += (i ? " " : "") + Args[i];
+    return TrimChars(" \"", TrimChars(" \"", line, false, false), true, false);
+}
+
+std::string MainCaption(const std::string& Version, const std::string& FileName)
+{
+    const size_t slash = FileName.find_last_of(PathDelim);
+    return "Zentrel Browser " + Version + " - " + (slash == std::string::npos ? FileName : FileName.substr(slash + 1));
+}
+
+int TreeTextKind(const std::string& Text)
+{
+    if (Text == "-") return ikLine;
+    const rtl::TStringList fields = TDinamicMenu::SplitText(Text, '\x01');
+    if (fields.Count() < 2) return ikMenuGroup;
+    return LinkKind(FieldContent(fields[1]));
+}
+
+std::string TreeDisplayText(const std::string& Text)
+{
+    const rtl::TStringList fields = TDinamicMenu::SplitText(Text, '\x01');
+    if (fields.Count() < 2) return Text;
+    std::string shown = fields[0] + "   " + FieldContent(fields[1]);
+    if (fields.Count() > 2 && !FieldContent(fields[2]).empty()) shown += "   [" + FieldContent(fields[2]) + "]";
+    return shown;
+}
+
+std::vector<TTreeLine> ReadTreeLines(const rtl::TStringList& Lines)
+{
+    std::vector<TTreeLine> out;
+    out.reserve(static_cast<size_t>(Lines.Count()));
+    for (const std::string& line : Lines.Items()) {
+        const size_t depth = line.find_first_not_of('\t');
+        TTreeLine l;
+        l.Depth = static_cast<int>(depth == std::string::npos ? line.size() : depth);
+        l.Text = line.substr(static_cast<size_t>(l.Depth));
+        out.push_back(std::move(l));
+    }
+    CheckTreeLevels(out);
+    return out;
+}
+
+void CheckTreeLevels(const std::vector<TTreeLine>& Lines)
+{
+    int previous = -1;
+    for (const TTreeLine& l : Lines) {
+        if (l.Depth < 0 || l.Depth > previous + 1)
+            throw ETreeViewError("Invalid level (" + std::to_string(l.Depth) + ") for item \"" + l.Text + "\"");
+        previous = l.Depth;
+    }
+}
+
+rtl::TStringList WriteTreeLines(const std::vector<TTreeLine>& Lines)
+{
+    rtl::TStringList out;
+    out.Items().reserve(Lines.size());
+    for (const TTreeLine& l : Lines) out.Add(std::string(static_cast<size_t>(l.Depth), '\t') + l.Text);
+    return out;
+}
+
+bool HasPackSign(const std::string& File)
+{
+    std::FILE* f = std::fopen(File.c_str(), "rb");
+    if (!f) return false;
+    unsigned char sign[2] = {0, 0};
+    const bool read = std::fread(sign, 1, 2, f) == 2;
+    std::fclose(f);
+    return read && sign[0] + 256 * sign[1] == RscPackSign;
+}
+
+void MergeFolder(const std::string& From, const std::string& To)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(From)) {
+        const fs::path target = fs::path(To) / entry.path().filename();
+        const fs::file_status there = fs::symlink_status(target);
+        const bool folder = entry.is_directory() && !entry.is_symlink();
+        if (folder && fs::is_directory(there)) {
+            MergeFolder(entry.path().string(), target.string());
+            continue;
+        }
+        // A file never replaces a folder in place, nor a folder a file: the old one goes first.
+        if (fs::exists(there) && (folder || fs::is_directory(there))) fs::remove_all(target);
+        fs::rename(entry.path(), target);
+    }
+}
+
+} // namespace maker

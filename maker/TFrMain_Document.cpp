@@ -1,0 +1,253 @@
+// The document commands New, Open, Save and Save As, and the road of a document: the tree and
+// the settings list become "menu.dat" and "commands.dat" in the work folder, both scrambled;
+// the work folder is packed and the pack scrambled into the document.
+//
+// Only the document's files live in TempDir (what is packed); the unscrambled copy of a
+// document, the pack being written and the staging folder of Open are scratch files beside
+// it in the private work folder, so nothing is ever written beside the user's document but
+// the document itself, and the pack never packs itself. Save replaces the document in one
+// step (a temporary file beside it renamed over it); Open checks the whole document before
+// anything of the open document changes.
+#include "maker/TFrMain.h"
+
+#include "common/UC_RscPack.h"
+#include "common/UMain.h"
+#include "common/UMain_WorkFolder.h"
+#include "maker/DocumentRules.h"
+#include "menu/dinamic_menu.h"
+#include "platform/rtl/FolderSearch.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QToolButton>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace maker {
+
+namespace {
+
+const char* const kSaveQuestion = "Do you want to save changes?";
+
+// Removes a scratch file or folder when the step that uses it ends, however it ends.
+class TScratch {
+public:
+    explicit TScratch(std::string path) : path_(std::move(path)) { Remove(); }
+    ~TScratch() { Remove(); }
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+    const std::string& Path() const { return path_; }
+    void Remove() const
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+
+private:
+    std::string path_;
+};
+
+} // namespace
+
+// ---- the file dialogs ----
+
+bool TFileDialog::Execute()
+{
+    std::vector<ui::FileFilter> filters;
+    const rtl::TStringList parts = TDinamicMenu::SplitText(Filter, '|');
+    for (int i = 0; i + 1 < parts.Count(); i += 2) filters.push_back({parts[i], parts[i + 1]});
+    std::string name = FileName;
+    const bool chosen = ForSaving ? ui::Dialogs().SaveFile("Save As", filters, InitialDir, name)
+                                  : ui::Dialogs().OpenFile("Open", filters, InitialDir, name);
+    if (chosen) FileName = name;
+    return chosen;
+}
+
+std::string TFrMain::NotADocument(const std::string& FileName)
+{
+    return "The file " + FileName + " is not a Zentrel Browser document.";
+}
+
+// ---- New ----
+
+void TFrMain::TBNewClick()
+{
+    if (!FSaved && !SaveQuestion()) return;
+    TBSaveAs->setEnabled(false);
+    TBSave->setEnabled(false);
+    TreeMain->clear();
+    FMenu->Clear();
+    RefreshMenuStyle();
+    FFileName = UntitledName;
+    UpdateCaption(FFileName);
+    FSaved = true;
+    TreeMainChange(TreeMain->currentItem());
+}
+
+bool TFrMain::SaveQuestion()
+{
+    switch (TUMain::MsgYesNoCancel(kSaveQuestion, "Confi")) {
+    case ui::mrNo:
+        return true;
+    case ui::mrYes:
+        // Work the author asked to save is never dropped: a Save that was cancelled or
+        // failed ends the command.
+        try {
+            return Save();
+        } catch (const std::exception& e) {
+            HandleError(e);
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+// ---- Save and Save As ----
+
+void TFrMain::TBSaveClick()
+{
+    Save();
+}
+
+void TFrMain::TBSaveAsClick()
+{
+    FSaved = false;
+    FOldFileName = FFileName;
+    FFileName = UntitledName;
+    bool saved = false;
+    try {
+        saved = Save();
+    } catch (...) {
+        FFileName = FOldFileName;
+        throw;
+    }
+    if (!saved) FFileName = FOldFileName;
+}
+
+bool TFrMain::Save()
+{
+    std::string name = FFileName;
+    if (FFileName == UntitledName) {
+        if (!SaveDlg.Execute()) return false;
+        name = SaveDlg.FileName;
+    }
+    name = DocumentFileName(name);
+    if (FSaved) return true;
+    WriteDocument(name);
+    FFileName = name;
+    UpdateCaption(FFileName);
+    TUMain::Msg(fs::path(name).filename().string() + " saved successfully", "info");
+    FSaved = true;
+    return true;
+}
+
+void TFrMain::WriteDocument(const std::string& Document)
+{
+    RequireWorkFolder();
+    SaveTreeToFile(FMenuFile);
+    Utils->RecList.SaveToFile(FCommandsFile);
+    TUMain::Encoding(FMenuFile, FMenuFile, true);
+    TUMain::Encoding(FCommandsFile, FCommandsFile, true);
+    // The pack is written in the scratch room, then scrambled into a temporary file beside
+    // the document that replaces it only when complete.
+    const TScratch pack(WorkFolder()->PackCopy(Document));
+    PackFolder(pack.Path(), TempDir);
+    TUMain::Encoding(pack.Path(), Document, true);
+}
+
+void TFrMain::PackFolder(const std::string& PackFile, const std::string& Folder)
+{
+    struct Free {
+        std::unique_ptr<TRscPackCustom>& pack;
+        ~Free() { pack.reset(); }
+    } free {FPack};
+    FPack = std::make_unique<TRscPackCustom>();
+    FPack->SetMode(rpmBuildLogged);
+    if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
+    FPack->ItemControl().AddDir(Folder, true);
+    FPack->SaveToFile(PackFile);
+}
+
+// ---- Open ----
+
+void TFrMain::TBOpenClick()
+{
+    if (OpenDlg.Execute()) OpenFile(OpenDlg.FileName);
+}
+
+void TFrMain::UnpackFile(const std::string& PackFile, const std::string& Folder)
+{
+    struct Free {
+        std::unique_ptr<TRscPackCustom>& pack;
+        ~Free() { pack.reset(); }
+    } free {FPack};
+    FPack = TRscPackCustom::CreateFromFile(PackFile);
+    if (FPack->Mode() != rpmOpenLogged && FPack->Mode() != rpmOpen) throw rtl::EPackError(NotADocument(PackFile));
+    if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
+    FPack->ExtractTo(Folder, "");
+}
+
+void TFrMain::OpenFile(const std::string& FileName)
+{
+    RequireWorkFolder();
+    if (!rtl::FileExists(FileName)) rtl::RaiseOpenError(FileName);
+
+    // 1. The document is unscrambled and unpacked into a fresh staging folder and checked
+    //    there; until that has succeeded nothing of the open document changes.
+    const TScratch stage(WorkFolder()->Scratch("open/"));
+    {
+        const TScratch copy(WorkFolder()->PackCopy(FileName));
+        TUMain::Encoding(FileName, copy.Path(), false);
+        if (!HasPackSign(copy.Path())) throw rtl::EPackError(NotADocument(FileName));
+        try {
+            UnpackFile(copy.Path(), stage.Path());
+        } catch (const rtl::EPackError& e) {
+            // The pack reader names the scratch copy; the author knows the document.
+            std::string text = e.what();
+            if (const size_t at = text.find(copy.Path()); at != std::string::npos) text.replace(at, copy.Path().size(), FileName);
+            throw rtl::EPackError(text);
+        }
+    }
+    const std::string menuFile = stage.Path() + "menu.dat";
+    const std::string commandsFile = stage.Path() + "commands.dat";
+    TUMain::Encoding(menuFile, menuFile, false);
+    TUMain::Encoding(commandsFile, commandsFile, false);
+    std::vector<TTreeLine> tree;
+    if (rtl::FileExists(menuFile)) {
+        rtl::TStringList lines;
+        lines.LoadFromFile(menuFile);
+        tree = ReadTreeLines(lines);
+    }
+    TUSettings settings;
+    settings.LoadRec(commandsFile);
+
+    // 2. The staged files join the work folder: files of the same name are replaced, the
+    //    others stay. The tree and the settings come only from this document.
+    std::remove(FMenuFile.c_str());
+    std::remove(FCommandsFile.c_str());
+    MergeFolder(stage.Path(), TempDir);
+
+    // 3. The window shows the document.
+    Utils->RecList = std::move(settings.RecList);
+    FillTree(tree);
+    FMenu->LoadFromFile(FMenuFile, '\t');
+    RefreshMenuStyle();
+    FFileName = FileName;
+    UpdateCaption(FFileName);
+    FSaved = true;
+    TBSaveAs->setEnabled(true);
+    TreeMain->setCurrentItem(nullptr);
+}
+
+void TFrMain::LoadTree(const std::string& FileName)
+{
+    if (!rtl::FileExists(FileName)) return;
+    rtl::TStringList lines;
+    lines.LoadFromFile(FileName);
+    FillTree(ReadTreeLines(lines));
+}
+
+} // namespace maker

@@ -1,0 +1,32 @@
+// ZTMaker: the authoring program. Its one optional argument is the document to open (the
+// desktop passes a document's path this way).
+#include "maker/TFrAbout.h"
+#include "maker/TFrHelp.h"
+#include "maker/TFrMain.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/QtText.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // The web engine of the help window refuses to start as root inside its sandbox.
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    ui::TApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Zentrel Maker");
+    ui::InstallDialogMessageSink();
+
+    maker::TFrMain FrMain(ui::StdStr(QCoreApplication::applicationFilePath()));
+    for (int i = 1; i < argc; ++i) FrMain.CmdLineArgs.push_back(argv[i]);
+    // The entry dialog is created here.
+    maker::TFrHelp FrHelp(FrMain);
+    FrMain.FrHelp = &FrHelp;
+    maker::TFrAbout FrAbout(FrMain);
+    FrMain.FrAbout = &FrAbout;
+    // The file-open dialog and the settings dialog are created here, in this order.
+    FrMain.show();
+    return app.exec();
+}

@@ -1,0 +1,163 @@
+// The authoring program's window-free document rules: the saved name, the command line, the
+// caption, the kind of a tree text, the tree's reading and writing of menu tree lines, and
+// moving staged files into the work folder.
+#include "maker/DocumentRules.h"
+#include "menu/dinamic_menu.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace maker;
+
+namespace {
+
+rtl::TStringList Lines(std::initializer_list<std::string> lines)
+{
+    rtl::TStringList l;
+    for (const auto& s : lines) l.Add(s);
+    return l;
+}
+
+} // namespace
+
+TEST(DocumentRules, SavedNamesEndInZtbWithoutRegardToCase)
+{
+    const struct {
+        const char* name;
+        const char* saved;
+    } cases[] = {
+        {"/home/a/menu", "/home/a/menu.ztb"},
+        {"/home/a/menu.ztb", "/home/a/menu.ztb"},
+        {"/home/a/MENU.ZTB", "/home/a/MENU.ZTB"},
+        {"/home/a/menu.ztb.bak", "/home/a/menu.ztb.bak.ztb"},
+        {"/home/a/menuztb", "/home/a/menuztb.ztb"},
+        {".ztb", ".ztb"},
+        {"ztb", "ztb.ztb"},   // shorter than four characters: compared whole
+        {"a", "a.ztb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DocumentFileName(c.name), c.saved) << c.name;
+}
+
+TEST(DocumentRules, TheCommandLineIsOnePathWhateverTheShellSplitOrQuoted)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* path;
+    } cases[] = {
+        {{}, ""},
+        {{"/docs/menu.ztb"}, "/docs/menu.ztb"},
+        {{"/my", "docs/menu", "file.ztb"}, "/my docs/menu file.ztb"},         // unquoted %1 from a desktop
+        {{"/my docs/menu file.ztb"}, "/my docs/menu file.ztb"},              // one argument
+        {{"  \"/my docs/menu.ztb\"  "}, "/my docs/menu.ztb"},                // quotes and blanks around it
+        {{"\"/my", "docs/a.ztb\""}, "/my docs/a.ztb"},
+        {{"\" \"/x\" \""}, "/x"},                                            // quotes and blanks alternate
+        {{"/a\"b.ztb"}, "/a\"b.ztb"},                                       // a quote inside stays
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += "[" + a + "]";
+        EXPECT_EQ(CommandLineDocument(c.args), c.path) << joined;
+    }
+}
+
+TEST(DocumentRules, TheCaptionNamesTheFileWithoutItsFolder)
+{
+    EXPECT_EQ(MainCaption("1.0", "Untitled"), "Zentrel Browser 1.0 - Untitled");
+    EXPECT_EQ(MainCaption("1.0", "/home/a b/menu.ztb"), "Zentrel Browser 1.0 - menu.ztb");
+}
+
+TEST(DocumentRules, TheKindOfATreeTextFollowsItsFields)
+{
+    const struct {
+        const char* text;
+        int kind;
+    } cases[] = {
+        {"-", ikLine},
+        {"- ", ikMenuGroup},
+        {"Group", ikMenuGroup},
+        {"", ikMenuGroup},
+        {"a\x01(http://x.org/)", ikHyperlink},
+        {"a\x01(HTTP://X)\x01(Ctrl+A)", ikHyperlink},
+        {"a\x01(https://x.org/)", ikHyperlink},
+        {"a\x01(HtTpS://x.org/)", ikHyperlink},
+        {"a\x01(https:/x)", ikLocalFile},
+        {"a\x01(http:/)", ikLocalFile},
+        {"a\x01(pages\\a.htm)", ikLocalFile},
+        {"a\x01()", ikLocalFile},
+        {"a\x01", ikLocalFile},
+        {"a\x01(http://x)\x01(F2)\x01(more)", ikHyperlink},   // more than three fields: the first two
+    };
+    for (const auto& c : cases) EXPECT_EQ(TreeTextKind(c.text), c.kind) << c.text;
+}
+
+TEST(DocumentRules, TreeLinesKeepDepthsAndTextsExactly)
+{
+    // Blanks at the start of a caption are text, not depth; bytes are kept as they are.
+    const std::vector<TTreeLine> lines = {
+        {0, "  Spaced"}, {1, "a\x01(x.htm)\x01(Ctrl+1)"}, {1, "-"}, {1, "Sub"}, {2, "caf\xe9\x01(http://c/)"}, {0, "End"},
+    };
+    const rtl::TStringList written = WriteTreeLines(lines);
+    EXPECT_EQ(written.Text(), "  Spaced\r\n\ta\x01(x.htm)\x01(Ctrl+1)\r\n\t-\r\n\tSub\r\n\t\tcaf\xe9\x01(http://c/)\r\nEnd\r\n");
+    EXPECT_EQ(ReadTreeLines(written), lines);
+    EXPECT_TRUE(ReadTreeLines(rtl::TStringList()).empty());
+}
+
+TEST(DocumentRules, ALineTwoLevelsDeeperIsRefusedNamingItsDepthAndText)
+{
+    const struct {
+        rtl::TStringList lines;
+        const char* message;
+    } cases[] = {
+        {Lines({"G", "\t\tx"}), "Invalid level (2) for item \"x\""},
+        {Lines({"\tfirst"}), "Invalid level (1) for item \"first\""},
+        {Lines({"A", "\tB", "\t\tC", "D", "\t\t\tE"}), "Invalid level (3) for item \"E\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadTreeLines(c.lines);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const ETreeViewError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    // Any number of levels shallower is fine.
+    EXPECT_EQ(ReadTreeLines(Lines({"A", "\tB", "\t\tC", "D"})).size(), 4u);
+}
+
+TEST(DocumentRules, MergingStagedFilesReplacesSameNamesAndKeepsTheRest)
+{
+    zt_test::TempDir t;
+    t.Write("work/logo.jpg", "old logo");
+    t.Write("work/other.jpg", "kept");
+    t.Write("work/img/a.jpg", "old a");
+    t.Write("work/img/keep.jpg", "kept too");
+    t.Write("work/was-a-file", "file");
+    t.Write("work/was-a-folder/x", "x");
+    t.Write("stage/logo.jpg", "new logo");
+    t.Write("stage/img/a.jpg", "new a");
+    t.Write("stage/was-a-file/y", "y");
+    t.Write("stage/was-a-folder", "now a file");
+    MergeFolder(t / "stage", t / "work");
+
+    EXPECT_EQ(zt_test::ListTree(t / "work"),
+              (std::vector<std::string>{"img/", "img/a.jpg", "img/keep.jpg", "logo.jpg", "other.jpg", "was-a-file/",
+                                        "was-a-file/y", "was-a-folder"}));
+    EXPECT_EQ(t.Read("work/logo.jpg"), "new logo");
+    EXPECT_EQ(t.Read("work/img/a.jpg"), "new a");
+    EXPECT_EQ(t.Read("work/other.jpg"), "kept");
+    EXPECT_EQ(t.Read("work/was-a-folder"), "now a file");
+}
+
+TEST(DocumentRules, APackIsKnownByItsSign)
+{
+    zt_test::TempDir t;
+    t.Write("pack", std::string("\x65\x00\x03rest", 6));
+    t.Write("text", "Hello");
+    t.Write("short", "\x65");
+    EXPECT_TRUE(HasPackSign(t / "pack"));
+    EXPECT_FALSE(HasPackSign(t / "text"));
+    EXPECT_FALSE(HasPackSign(t / "short"));
+    EXPECT_FALSE(HasPackSign(t / "missing"));
+}

@@ -1,0 +1,502 @@
+// The authoring program's documents: Save, Save As, New and Open through the window's
+// handlers and the scripted dialogs; the save question; and what a failing Save or a bad
+// document leaves behind (nothing).
+#include "common/UC_RscPack.h"
+#include "common/UMain_Scrambler.h"
+#include "tests/maker/MakerFixture.h"
+#include "tests/pack/RawPack.h"
+#include "tools/DocumentWriter.h"
+
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace zt_test;
+using maker::TFrMain;
+
+namespace {
+
+// The state of a document in the window: tree, preview, settings, name and work folder.
+struct Snapshot {
+    std::vector<maker::TTreeLine> tree;
+    std::vector<int> kinds;
+    std::string preview;
+    std::vector<std::string> settings;
+    std::string fileName;
+    std::string caption;
+    bool saved = false;
+    std::map<std::string, std::string> work;
+
+    explicit Snapshot(TFrMain& m)
+        : tree(m.TreeLines()), preview(Preview(m)), settings(m.Utils->RecList.Items()), fileName(m.FFileName),
+          caption(Caption(m)), saved(m.FSaved), work(Files(m.TempDir))
+    {
+        QTreeWidgetItemIterator it(m.TreeMain);
+        for (; *it; ++it) kinds.push_back(TFrMain::NodeKind(*it));
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+std::string FilterText(const std::vector<ui::FileFilter>& filters)
+{
+    std::string s;
+    for (const auto& f : filters) s += (s.empty() ? "" : "|") + f.description + "|" + f.patterns;
+    return s;
+}
+
+// A menu with every kind of entry, every setting and three pictures.
+void BuildDocument(TFrMain& m)
+{
+    QTreeWidgetItem* group = AddEntry(m, nullptr, ikMenuGroup, "&Search");
+    AddEntry(m, group, ikHyperlink, "Web", "http://www.example.com/", "Ctrl+S");
+    AddEntry(m, group, ikHyperlink, "Secure", "https://secure.example.com/a?b=1", "Shift+Ctrl+F12");
+    AddEntry(m, group, ikLine, "-");
+    QTreeWidgetItem* sub = AddEntry(m, group, ikMenuGroup, "  Spaced group");
+    AddEntry(m, sub, ikLocalFile, "Local", "pages\\local.htm", "F5");
+    AddEntry(m, sub, ikLocalFile, "Caf\xe9", "pages\\caf\xe9.htm");
+    AddEntry(m, nullptr, ikLocalFile, "  Home", "index.htm");
+    AddEntry(m, nullptr, ikHyperlink, "Site", "HTTP://EXAMPLE.ORG/");
+    for (const char* line : {"Logo=logo.jpg", "Splash=splash.jpg", "Icon=icon.ico", "Start=pages\\local.htm",
+                             "Width=800", "Height=600", "Title=My browser", "Navigation", "AddressBar"})
+        m.Utils->RecList.Add(line);
+    WriteFile(m.TempDir + "logo.jpg", std::string(3000, '\x11') + "logo");
+    WriteFile(m.TempDir + "splash.jpg", std::string(5000, '\x22') + "splash");
+    WriteFile(m.TempDir + "icon.ico", std::string(700, '\0') + "icon");
+    m.UpdateSaveState();
+}
+
+// Saves the window's document under its name or, untitled, under file (answering the dialog).
+void SaveAs(MakerSetup& s, TFrMain& m, const std::string& file)
+{
+    s.dialogs.SaveFile(true, file).Box(ui::mrOK);
+    m.TBSaveAsClick();
+}
+
+// Lowers this thread's effective capabilities so that folder permissions hold for root too;
+// they come back when it goes.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride()
+    {
+        if (::geteuid() != 0) return;
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, data_) != 0) return;
+        saved_ = true;
+        std::memcpy(old_, data_, sizeof data_);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            data_[cap / 32].effective &= ~(1u << (cap % 32));
+        ::syscall(SYS_capset, &header_, data_);
+    }
+    ~WithoutFileOverride()
+    {
+        if (saved_) ::syscall(SYS_capset, &header_, old_);
+    }
+
+private:
+    __user_cap_header_struct header_ {};
+    __user_cap_data_struct data_[2] {};
+    __user_cap_data_struct old_[2] {};
+    bool saved_ = false;
+};
+
+} // namespace
+
+TEST(MakerDocument, SaveNewAndOpenGiveBackTheSameTreePreviewSettingsAndPictures)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    BuildDocument(m);
+    m.RefreshMenuStyle();
+    const Snapshot built(m);
+    ASSERT_EQ(built.kinds, (std::vector<int>{0, 1, 1, 3, 0, 2, 2, 2, 1}));
+
+    const std::string doc = s.Docs() + "/menu.ztb";
+    WriteFile(doc + "_", "the user's own file");   // never used as a scratch copy
+    s.dialogs.SaveFile(true, s.Docs() + "/menu").Box(ui::mrOK);   // ".ztb" is appended
+    m.TBSaveClick();
+    ASSERT_EQ(s.dialogs.Asked().size(), 2u);
+    EXPECT_EQ(FilterText(s.dialogs.Asked()[0].filters), "Zentrel Broweser files (*.ztb)|*.ztb");
+    EXPECT_EQ(s.dialogs.Asked()[0].initialDir, s.App() + "/");
+    EXPECT_EQ(s.dialogs.Asked()[1].text, "menu.ztb saved successfully");
+    EXPECT_EQ(s.dialogs.Asked()[1].icon, ui::BoxIcon::Information);
+    EXPECT_EQ(m.FFileName, doc);
+    EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - menu.ztb");
+    EXPECT_TRUE(m.FSaved);
+    // Only the document is written beside it; the scratch files are gone.
+    EXPECT_EQ(ListTree(s.Docs()), (std::vector<std::string>{"menu.ztb", "menu.ztb_"}));
+    EXPECT_EQ(ListTree(m.WorkFolder()->Root()),
+              (std::vector<std::string>{"files/", "files/commands.dat", "files/icon.ico", "files/logo.jpg",
+                                        "files/menu.dat", "files/splash.jpg"}));
+
+    // New keeps the settings and the pictures, and empties tree and preview.
+    m.TBNewClick();
+    EXPECT_EQ(m.TreeMain->topLevelItemCount(), 0);
+    EXPECT_EQ(Preview(m), "Add+");
+    EXPECT_EQ(m.FFileName, "Untitled");
+    EXPECT_FALSE(m.TBSave->isEnabled());
+    EXPECT_FALSE(m.TBSaveAs->isEnabled());
+    m.Utils->RecList.Clear();
+    std::filesystem::remove(m.TempDir + "logo.jpg");
+
+    s.dialogs.OpenFile(true, doc);
+    m.TBOpenClick();
+    EXPECT_EQ(FilterText(s.dialogs.Asked().back().filters), "Zentrel Browser files (*.ztb)|*.ztb");
+    Snapshot opened(m);
+    EXPECT_EQ(opened.tree, built.tree);
+    EXPECT_EQ(opened.kinds, built.kinds);
+    EXPECT_EQ(opened.preview, built.preview);
+    EXPECT_EQ(opened.settings, built.settings);
+    for (const char* picture : {"logo.jpg", "splash.jpg", "icon.ico"})
+        EXPECT_EQ(opened.work.at(picture), built.work.at(picture)) << picture;
+    EXPECT_TRUE(m.FSaved);
+    EXPECT_TRUE(m.TBSaveAs->isEnabled());
+    EXPECT_EQ(m.TreeMain->currentItem(), nullptr);
+    EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - menu.ztb");
+    EXPECT_EQ(ReadFile(doc + "_"), "the user's own file");
+}
+
+TEST(MakerDocument, TheDocumentHoldsThePacksAndScramblingOfTheDocumentRoad)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    AddEntry(m, nullptr, ikLocalFile, "Home", "index.htm");
+    m.Utils->RecList.Add("Title=T");
+    SaveAs(s, m, s.Docs() + "/d.ztb");
+
+    // Unscrambled once: a pack of mode 3 holding the work folder; its two files scrambled again.
+    TempDir t;
+    TUScrambler::Encoding(s.Docs() + "/d.ztb", t / "d.pack", false);
+    auto pack = TRscPackCustom::CreateFromFile(t / "d.pack");
+    ASSERT_EQ(pack->Mode(), rpmOpenLogged);
+    EXPECT_EQ(pack->ItemControl().Dirs().Count(), 1);
+    pack->ExtractTo(t / "out", "");
+    pack.reset();
+    for (const std::string name : {"menu.dat", "commands.dat"}) TUScrambler::Encoding(t / ("out/" + name), t / ("out/" + name), false);
+    EXPECT_EQ(t.Read("out/menu.dat"), "Home\x01(index.htm)\r\n");
+    EXPECT_EQ(t.Read("out/commands.dat"), "Title=T\r\n");
+}
+
+TEST(MakerDocument, SavingAgainWritesNothingUntilSomethingChanges)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    AddEntry(m, nullptr, ikMenuGroup, "G");
+    const std::string doc = s.Docs() + "/G.ZTB";   // ends in ".ztb" in capitals: nothing appended
+    SaveAs(s, m, doc);
+    ASSERT_EQ(m.FFileName, doc);
+    const auto inode = std::filesystem::hard_link_count(doc);
+    struct stat before {};
+    ::stat(doc.c_str(), &before);
+
+    m.TBSaveClick();   // no dialog, no message, no write
+    struct stat after {};
+    ::stat(doc.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::filesystem::hard_link_count(doc), inode);
+    EXPECT_EQ(s.dialogs.Asked().size(), 2u);
+
+    AddEntry(m, nullptr, ikMenuGroup, "H");
+    s.dialogs.Box(ui::mrOK);   // replaced without a question
+    m.TBSaveClick();
+    ::stat(doc.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(s.dialogs.Asked().back().text, "G.ZTB saved successfully");
+}
+
+TEST(MakerDocument, SaveAsCancelledOrFailingKeepsTheFormerNameAndTheChanges)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    AddEntry(m, nullptr, ikMenuGroup, "G");
+    const std::string doc = s.Docs() + "/a.ztb";
+    SaveAs(s, m, doc);
+
+    s.dialogs.SaveFile(false);
+    m.TBSaveAsClick();
+    EXPECT_EQ(m.FFileName, doc);
+    EXPECT_FALSE(m.FSaved);
+    EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - a.ztb");
+
+    // A Save As into a folder that does not exist fails: the name stays too.
+    s.dialogs.SaveFile(true, s.Docs() + "/missing/b.ztb");
+    EXPECT_THROW(m.TBSaveAsClick(), rtl::Exception);
+    EXPECT_EQ(m.FFileName, doc);
+    EXPECT_FALSE(m.FSaved);
+
+    // Still marked modified: New asks.
+    s.dialogs.Box(ui::mrCancel);
+    m.TBNewClick();
+    EXPECT_EQ(s.dialogs.Asked().back().text, "Do you want to save changes?");
+    EXPECT_EQ(m.TreeMain->topLevelItemCount(), 1);
+
+    // A plain Save of an untitled document, cancelled, stays untitled and modified.
+    s.dialogs.Box(ui::mrNo);
+    m.TBNewClick();
+    AddEntry(m, nullptr, ikMenuGroup, "G");
+    s.dialogs.SaveFile(false);
+    m.TBSaveClick();
+    EXPECT_EQ(m.FFileName, "Untitled");
+    EXPECT_FALSE(m.FSaved);
+}
+
+TEST(MakerDocument, TheSaveQuestionOfNewAndOfClosing)
+{
+    enum Command { New, Close };
+    struct Case {
+        const char* name;
+        Command command;
+        int answer;
+        bool saveDialogChosen;   // for Yes: the save dialog chooses a file
+        bool goesOn;
+        bool written;
+    } cases[] = {
+        {"New, Yes", New, ui::mrYes, true, true, true},
+        {"New, No", New, ui::mrNo, false, true, false},
+        {"New, Cancel", New, ui::mrCancel, false, false, false},
+        {"New, Yes, save dialog cancelled", New, ui::mrYes, false, false, false},
+        {"close, Yes", Close, ui::mrYes, true, true, true},
+        {"close, No", Close, ui::mrNo, false, true, false},
+        {"close, Cancel", Close, ui::mrCancel, false, false, false},
+        {"close, Yes, save dialog cancelled", Close, ui::mrYes, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        AddEntry(m, nullptr, ikMenuGroup, "Work");
+        const std::string doc = s.Docs() + "/work.ztb";
+        std::filesystem::create_directories(s.Docs());
+        s.dialogs.Box(c.answer);
+        if (c.answer == ui::mrYes) s.dialogs.SaveFile(c.saveDialogChosen, doc);
+        if (c.written) s.dialogs.Box(ui::mrOK);
+        const std::string work = m.WorkFolder()->Root();
+
+        bool wentOn = false;
+        if (c.command == New) {
+            m.TBNewClick();
+            wentOn = m.TreeMain->topLevelItemCount() == 0;
+        } else {
+            wentOn = m.close();
+        }
+        ASSERT_GE(s.dialogs.Asked().size(), 1u);
+        EXPECT_EQ(s.dialogs.Asked()[0].text, "Do you want to save changes?");
+        EXPECT_EQ(s.dialogs.Asked()[0].buttons, ui::BoxButtons::YesNoCancel);
+        EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Question);
+        EXPECT_EQ(wentOn, c.goesOn);
+        EXPECT_EQ(std::filesystem::exists(doc), c.written);
+        if (c.command == Close) EXPECT_EQ(std::filesystem::exists(work), !c.goesOn);
+        if (!c.goesOn) {
+            EXPECT_FALSE(m.FSaved);
+            EXPECT_EQ(m.TreeMain->topLevelItemCount(), 1);
+        }
+    }
+}
+
+TEST(MakerDocument, YesThenAFailingSaveKeepsTheWindowOpenAndShowsTheError)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    AddEntry(m, nullptr, ikMenuGroup, "Work");
+    s.dialogs.Box(ui::mrYes).SaveFile(true, s.Docs() + "/no such folder/work.ztb").Box(ui::mrOK);
+    EXPECT_FALSE(m.close());
+    ASSERT_EQ(s.dialogs.Asked().size(), 3u);
+    EXPECT_EQ(s.dialogs.Asked()[2].icon, ui::BoxIcon::Error);
+    EXPECT_NE(s.dialogs.Asked()[2].text.find("work.ztb"), std::string::npos) << s.dialogs.Asked()[2].text;
+    EXPECT_FALSE(m.FSaved);
+    EXPECT_TRUE(std::filesystem::exists(m.TempDir));
+}
+
+TEST(MakerDocument, AFailingSaveLeavesTheOldDocumentByteForByteAndNoOtherFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MakerSetup&, TFrMain&)> breakIt;
+        std::function<void()> restore;
+    };
+    rlimit oldLimit {};
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+    Case cases[] = {
+        {"the folder is read-only",
+         [](MakerSetup& s, TFrMain&) { std::filesystem::permissions(s.Docs(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec); },
+         [] {}},
+        {"the pack writer refuses a file",
+         [](MakerSetup& s, TFrMain& m) {
+             WriteFile(m.TempDir + std::string(90, 'n') + ".jpg", "x");
+             s.dialogs.Box(ui::mrOK);   // "file name to long"
+         },
+         [] {}},
+        {"the disk fills up midway",
+         [&](MakerSetup&, TFrMain& m) {
+             WriteFile(m.TempDir + "big.jpg", std::string(200000, 'b'));
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit small = oldLimit;
+             small.rlim_cur = 100000;
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] { ::setrlimit(RLIMIT_FSIZE, &oldLimit); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        AddEntry(m, nullptr, ikMenuGroup, "Old");
+        const std::string doc = s.Docs() + "/doc.ztb";
+        SaveAs(s, m, doc);
+        const std::string oldBytes = ReadFile(doc);
+        AddEntry(m, nullptr, ikMenuGroup, "New");
+        {
+            WithoutFileOverride asUser;
+            c.breakIt(s, m);
+            EXPECT_THROW(m.TBSaveClick(), rtl::Exception);
+            c.restore();
+        }
+        std::filesystem::permissions(s.Docs(), std::filesystem::perms::owner_all);
+        EXPECT_EQ(ReadFile(doc), oldBytes);
+        EXPECT_EQ(ListTree(s.Docs()), std::vector<std::string>{"doc.ztb"});
+        EXPECT_EQ(ListTree(m.WorkFolder()->Root())[0], "files/");   // no scratch pack left
+        for (const std::string& entry : ListTree(m.WorkFolder()->Root())) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
+        EXPECT_FALSE(m.FSaved);
+        EXPECT_EQ(m.FFileName, doc);
+    }
+}
+
+TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
+{
+    TempDir raw;
+    // A good pack to patch: its item name "zzzzzz" becomes "../bad".
+    raw.Write("src/menu.dat", "");
+    raw.Write("src/zzzzzz", "payload");
+    ztdoc::WritePack(raw / "src", raw / "good.pack");
+    std::string climbing = raw.Read("good.pack");
+    climbing.replace(climbing.find("zzzzzz"), 6, "../bad");
+    // A pack whose second folder lies outside the destination.
+    RawPack outside;
+    outside.dirs = {{"4", "/src"}, {"4", "/src\\..\\..\\outside"}};
+    outside.items.emplace_back("evil.htm", 1, "evil");
+
+    struct Case {
+        const char* name;
+        std::string document;   // the file's bytes; "@" scrambles a pack, "&" writes a document from files
+        std::map<std::string, std::string> files;
+    } cases[] = {
+        {"not a document", "Hello, I am a text file.\r\n", {}},
+        {"empty file", "", {}},
+        {"damaged pack", "@" + raw.Read("good.pack").substr(0, 90), {}},
+        {"pack with a name that climbs out", "@" + climbing, {}},
+        {"pack with a folder outside", "@" + outside.Bytes(), {}},
+        {"menu two levels deep", "&", {{"menu.dat", "G\r\n\t\tx\x01(x.htm)\r\n"}, {"commands.dat", "Title=Bad\r\n"},
+                                       {"logo.jpg", "would replace"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        BuildDocument(m);
+        const std::string good = s.Docs() + "/good.ztb";
+        SaveAs(s, m, good);
+        AddEntry(m, nullptr, ikMenuGroup, "Unsaved");   // what is in the window stays as it is
+
+        const std::string bad = s.Docs() + "/bad.ztb";
+        if (c.document == "&") {
+            TempDir src;
+            for (const auto& [name, content] : c.files) src.Write("doc/" + name, content);
+            ztdoc::WriteDocument(src / "doc", bad);
+        } else if (!c.document.empty() && c.document[0] == '@') {
+            WriteFile(s.Docs() + "/plain", c.document.substr(1));
+            TUScrambler::Encoding(s.Docs() + "/plain", bad, true);
+            std::filesystem::remove(s.Docs() + "/plain");
+        } else {
+            WriteFile(bad, c.document);
+        }
+        const Snapshot before(m);
+        const auto world = Files(s.env.Dir().Path());
+
+        try {
+            m.OpenFile(bad);
+            ADD_FAILURE() << "opened";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.document == "&" ? "Invalid level (2)" : "bad.ztb"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(Snapshot(m) == before);
+        // Nothing was written anywhere: the staging folder and the copy are gone again.
+        EXPECT_EQ(Files(s.env.Dir().Path()), world);
+        for (const std::string& entry : ListTree(m.WorkFolder()->Root())) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
+    }
+}
+
+TEST(MakerDocument, TheTreeAndTheSettingsComeOnlyFromTheOpenedDocument)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    BuildDocument(m);
+    SaveAs(s, m, s.Docs() + "/full.ztb");
+
+    TempDir src;
+    src.Write("settings-only/commands.dat", "Title=Only settings\r\n");
+    src.Write("menu-only/menu.dat", "Only a menu\r\n");
+    src.Write("menu-only/extra.jpg", "extra");
+    ztdoc::WriteDocument(src / "settings-only", s.Docs() + "/settings-only.ztb");
+    ztdoc::WriteDocument(src / "menu-only", s.Docs() + "/menu-only.ztb");
+
+    m.OpenFile(s.Docs() + "/settings-only.ztb");
+    EXPECT_EQ(m.TreeMain->topLevelItemCount(), 0);
+    EXPECT_EQ(Preview(m), "Add+");
+    EXPECT_EQ(m.Utils->RecList.Items(), std::vector<std::string>{"Title=Only settings"});
+    EXPECT_FALSE(std::filesystem::exists(m.FMenuFile));
+
+    m.OpenFile(s.Docs() + "/menu-only.ztb");
+    EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "Only a menu"}}));
+    EXPECT_EQ(m.Utils->RecList.Count(), 0);
+    // Pictures of the earlier documents stay in the work folder, as Open has always done.
+    EXPECT_EQ(ReadFile(m.TempDir + "extra.jpg"), "extra");
+    EXPECT_TRUE(std::filesystem::exists(m.TempDir + "logo.jpg"));
+}
+
+TEST(MakerDocument, ADocumentInAReadOnlyFolderOpens)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    BuildDocument(m);
+    const std::string doc = s.Docs() + "/doc.ztb";
+    SaveAs(s, m, doc);
+    m.TBNewClick();
+    const auto before = Files(s.Docs());
+    {
+        WithoutFileOverride asUser;
+        std::filesystem::permissions(s.Docs(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        m.OpenFile(doc);
+        std::filesystem::permissions(s.Docs(), std::filesystem::perms::owner_all);
+    }
+    EXPECT_EQ(m.TreeMain->topLevelItemCount(), 3);
+    EXPECT_EQ(Files(s.Docs()), before);
+}
+
+TEST(MakerDocument, ADocumentOfTheDocumentToolOpensInZTMaker)
+{
+    MakerSetup s;
+    TempDir src;
+    src.Write("doc/menu.dat", "Group\r\n\tPage\x01(pages\\p.htm)\x01(Ctrl+1)\r\n\t-\r\nWeb\x01(http://example.com/)\r\n");
+    src.Write("doc/commands.dat", "Title=Tool\r\nNavigation\r\n");
+    src.Write("doc/logo.jpg", "logo bytes");
+    src.Write("doc/img/inner.jpg", "sub-folder bytes");
+    ztdoc::WriteDocument(src / "doc", s.Docs() + "/tool.ztb");
+
+    TFrMain& m = s.Start();
+    m.OpenFile(s.Docs() + "/tool.ztb");
+    EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{
+                                 {0, "Group"}, {1, "Page\x01(pages\\p.htm)\x01(Ctrl+1)"}, {1, "-"}, {0, "Web\x01(http://example.com/)"}}));
+    EXPECT_EQ(Snapshot(m).kinds, (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(Preview(m), "Group#0{Page#2<pages\\p.htm>[Ctrl+1],-#3,Add+<Group>},Web#1<http://example.com/>,Add+");
+    EXPECT_EQ(m.Utils->RecList.Items(), (std::vector<std::string>{"Title=Tool", "Navigation"}));
+    EXPECT_EQ(ReadFile(m.TempDir + "logo.jpg"), "logo bytes");
+    EXPECT_EQ(ReadFile(m.TempDir + "img/inner.jpg"), "sub-folder bytes");
+    EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - tool.ztb");
+}

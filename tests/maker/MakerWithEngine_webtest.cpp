@@ -1,0 +1,104 @@
+// The authoring program with the web engine: a document ZTMaker saved, loaded by ZTBrowser's
+// start-up; and the help window.
+#include "maker/TFrHelp.h"
+#include "platform/ui/WebBrowser.h"
+#include "tests/browser/BrowserFixture.h"
+#include "tests/browser/EngineFlags.h"
+#include "tests/browser/WaitFor.h"
+#include "tests/maker/MakerFixture.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace zt_test;
+using maker::TFrMain;
+
+namespace {
+
+std::string BmpBytes(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+} // namespace
+
+TEST(MakerWithBrowser, ADocumentZTMakerSavedLoadsInZTBrowserWithTheSameMenuAndSettings)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    QTreeWidgetItem* group = AddEntry(m, nullptr, ikMenuGroup, "&Pages");
+    AddEntry(m, group, ikLocalFile, "Start", "pages\\start.htm", "Ctrl+1");
+    AddEntry(m, group, ikLine, "-");
+    QTreeWidgetItem* sub = AddEntry(m, group, ikMenuGroup, "  More");
+    AddEntry(m, sub, ikHyperlink, "Secure", "https://example.com/", "Shift+F5");
+    AddEntry(m, nullptr, ikHyperlink, "Web", "http://example.com/");
+    for (const char* line : {"Logo=logo.jpg", "Splash=splash.jpg", "Icon=icon.bmp", "Start=pages\\start.htm", "Width=800",
+                             "Height=560", "Title=From ZTMaker", "Navigation", "AddressBar"})
+        m.Utils->RecList.Add(line);
+    WriteFile(m.TempDir + "logo.jpg", JpegBytes(300, 60));
+    WriteFile(m.TempDir + "splash.jpg", JpegBytes(200, 150));
+    WriteFile(m.TempDir + "icon.bmp", BmpBytes(32, 32));
+    m.UpdateSaveState();
+
+    BrowserSetup b;
+    b.app.Write("pages/start.htm", "<html><body>start</body></html>");
+    // The browser's dialogs backend is the one installed last: it answers ZTMaker too.
+    b.dialogs.SaveFile(true, b.app / "doc.ztb").Box(ui::mrOK);
+    m.TBSaveClick();
+    ASSERT_TRUE(m.FSaved);
+
+    browser::TMain& browser = b.Start();
+    EXPECT_TRUE(browser.PackLoaded);
+    EXPECT_EQ(b.dialogs.Asked().size(), 2u);   // no box of the browser's
+    // The browser's menu is the preview without its "Add" entries.
+    const std::string preview = std::regex_replace(Preview(m), std::regex(",?Add\\+(<[^>]*>)?"), "");
+    EXPECT_EQ(DumpItems(browser.MainMenu.Items()), preview);
+    EXPECT_EQ(preview, "&Pages#0{Start#2<pages\\start.htm>[Ctrl+1],-#3,  More#0{Secure#1<https://example.com/>[Shift+F5]}},"
+                       "Web#1<http://example.com/>");
+    EXPECT_EQ(browser.Utils->RecList.Items(), m.Utils->RecList.Items());
+    EXPECT_EQ(browser.windowTitle().toStdString(), "From ZTMaker");
+    EXPECT_EQ(browser.StartPage, b.app / "pages/start.htm");
+    EXPECT_EQ(browser.Image1->Picture().Width(), 300);
+    EXPECT_EQ(browser.Image2->Picture().Width(), 200);
+}
+
+TEST(MakerHelp, EveryOpeningShowsTheStartOfTheHelpPageBelowTheProgramFolder)
+{
+    MakerSetup s;
+    s.env.Dir().Write("app/help/help.htm", "<html><head><title>Help</title></head><body><a href='more.htm'>more</a></body></html>");
+    s.env.Dir().Write("app/help/more.htm", "<html><head><title>More</title></head><body>more</body></html>");
+    TFrMain& m = s.Start();
+    maker::TFrHelp help(m);
+    m.FrHelp = &help;
+    const std::string page = s.App() + "/help/help.htm";
+
+    s.dialogs.Modal([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Help");
+        d.show();
+        EXPECT_EQ(d.size(), QSize(maker::TFrHelp::ClientWidth, maker::TFrHelp::ClientHeight));
+        EXPECT_TRUE(WaitFor([&] { return help.Web->LocationURL() == page; }));
+        help.Web->Navigate(s.App() + "/help/more.htm");
+        EXPECT_TRUE(WaitFor([&] { return help.Web->LocationURL() == s.App() + "/help/more.htm"; }));
+        d.hide();
+        return 0;
+    });
+    m.TBHelpClick();
+
+    s.dialogs.Modal([&](QDialog& d) {
+        d.show();
+        EXPECT_TRUE(WaitFor([&] { return help.Web->LocationURL() == page; }));
+        d.hide();
+        return 0;
+    });
+    m.TBHelpClick();
+}

@@ -119,7 +119,9 @@ TEST(BrowserSettings, TheDesignedClientAreaLiesBelowTheMenuBarWithItsEntries)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
         Pump(100);
         EXPECT_EQ(m.menuBar()->actions().size(), c.menu ? 2 : 0);
-        if (c.menu) EXPECT_GT(m.menuBar()->height(), 10);
+        if (c.menu) {
+            EXPECT_GT(m.menuBar()->height(), 10);
+        }
         EXPECT_EQ(m.width(), c.width);
         EXPECT_EQ(m.centralWidget()->height(), 480);
         EXPECT_EQ(m.height() - m.menuBar()->height(), 480);

@@ -37,6 +37,11 @@ void RecordAddress(rtl::TStringList& Addresses, const std::string& CurrentUrl)
     }
 }
 
+bool StartsNavigation(const std::string& address)
+{
+    return address.find_first_not_of(" \t\r\n\f\v") != std::string::npos;
+}
+
 bool CanGoBack(const rtl::TStringList& HistoryList, int HistoryIndex)
 {
     return HistoryList.Count() > 0 && HistoryIndex > 0;

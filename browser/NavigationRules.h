@@ -20,6 +20,10 @@ void RecordHistory(rtl::TStringList& HistoryList, int& HistoryIndex, const std::
 // ASCII case): inserted when absent, moved up when present.
 void RecordAddress(rtl::TStringList& Addresses, const std::string& CurrentUrl);
 
+// Whether the address box's text starts a navigation: a text of blanks alone names nothing
+// to load, and the control starts none for it.
+bool StartsNavigation(const std::string& address);
+
 // Whether Back and Forward have an entry to go to.
 bool CanGoBack(const rtl::TStringList& HistoryList, int HistoryIndex);
 bool CanGoForward(const rtl::TStringList& HistoryList, int HistoryIndex);

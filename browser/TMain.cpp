@@ -159,6 +159,12 @@ void TMain::CreateControls()
     // line edit's filters); a key sent to the line edit itself goes there first.
     URLs->installEventFilter(this);
     URLs->lineEdit()->installEventFilter(this);
+    // What the user typed is what Enter loads: no inline completion.
+    URLs->setCompleter(nullptr);
+    // The box loads only what the user asks for: an entry picked from its list, or Enter.
+    // An editable combo box also reports an activation whenever editing ends on the text of
+    // one of its entries (a click into the page, Tab, its list opening); that is no pick.
+    QObject::disconnect(URLs->lineEdit(), &QLineEdit::editingFinished, URLs, nullptr);
     connect(URLs, &QComboBox::activated, this, [this](int) { URLsClick(); });
     column->addWidget(CoolBar1);
 
@@ -218,8 +224,8 @@ void TMain::CreateControls()
     TimerClose.OnTimer = [this] { TimerCloseTimer(); };
 
     // The designed client area below the menu bar, with a single border.
-    resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     SetSingleBorder(true);
+    SetDesignedSize();
     FormResize();
 }
 
@@ -314,6 +320,10 @@ void TMain::SetupFlatMenu()
 {
     FlatMenu->HookMenuItem(MainMenu.Items(), true);
     FlatMenu->RefreshMenus();
+    // The menu bar takes its entries now, and its height with them: the designed client area
+    // stays below it.
+    menuBridge_->Sync();
+    SetDesignedSize();
 }
 
 void TMain::FormActivate()
@@ -390,6 +400,13 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::SetDesignedSize()
+{
+    const QSize size(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
+    if (singleBorder_) setFixedSize(size);
+    else resize(size);
 }
 
 void TMain::SetSingleBorder(bool single)

@@ -154,6 +154,8 @@ private:
     bool NavigationIsLocal() const;
     void FinishBar();
     void SetSingleBorder(bool single);
+    // The designed size: the designed client area below the menu bar as it stands.
+    void SetDesignedSize();
 
     std::unique_ptr<TDinamicMenu> DinamicMenu;
     std::unique_ptr<ui::TMenuBridge> menuBridge_;

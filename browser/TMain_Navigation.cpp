@@ -22,8 +22,11 @@ void TMain::WMOpenStart()
 
 void TMain::NavigateAddress()
 {
-    AddressPending = true;
-    Web->Navigate(ui::StdStr(URLs->currentText()), 0, 0, 0, 0);
+    const std::string address = ui::StdStr(URLs->currentText());
+    // The mark belongs to the navigation this starts; with nothing to load none starts, and
+    // a mark left set would put the next menu target into the address list.
+    AddressPending = StartsNavigation(address);
+    Web->Navigate(address, 0, 0, 0, 0);
 }
 
 void TMain::MenuItemClick(ui::TMenuItem* Sender)

@@ -36,6 +36,24 @@ void Frame3D(TCanvas& c, const TRect& r, TColor topLeft, TColor bottomRight)
     c.LineTo(r.Left, r.Bottom - 1);
 }
 
+// The colour of text drawn on a face. The desktop's colours go together: its text colours on
+// its own faces. On a face of the menu's own, fixed colours the desktop's text colours would
+// follow the desktop's palette (light text on a light face under a dark palette), so there the
+// designed values stand in for them: dark text, white and grey for the embossed copies.
+TColor TextColorOn(TColor face, TColor color)
+{
+    if (ui::IsSystemColor(face)) return color;
+    switch (color) {
+    case ui::clWindowText:
+    case ui::clMenuText:
+    case ui::clBtnText: return ui::clBlack;
+    case ui::clBtnHighlight: return ui::clWhite;
+    case ui::clBtnShadow:
+    case ui::clGrayText: return ui::clGray;
+    default: return color;
+    }
+}
+
 // The glyph with its own transparent colour (its bottom-left pixel) laid on the face colour.
 QImage OnFace(const QImage& glyph, TColor face)
 {
@@ -411,7 +429,7 @@ void TFlatMenu::MenuAdvancedDrawItem(TMenuItem* Sender, TCanvas& ACanvas, const 
         DrawItemGlyph(Sender, inner, ACanvas, face, true, false);
         return;
     }
-    TDraw d{Sender, ACanvas, inner, State, top, down, focused};
+    TDraw d{Sender, ACanvas, inner, State, face, top, down, focused};
     DrawItemText(d, inner.Left + ItemMargin(Sender, true), Sender->Caption(), false, enabled);
     const std::string shortcut = Sender->ShortCut() ? rtl::ShortCutToText(Sender->ShortCut()) : std::string();
     DrawItemText(d, inner.Right - ItemMargin(Sender, false), shortcut, true, enabled);
@@ -431,13 +449,16 @@ void TFlatMenu::DrawItemText(TDraw& D, int X, std::string Text, bool RightAlign,
     if (Enabled && (D.State & ui::odDefault)) c.Font.Style |= ui::fsBold;
     if (RightAlign) X -= c.TextWidth(Text);
     if (D.Top && !D.Down && !D.Focused) c.Font.Color = ui::clMenuText;
+    // The colour left set is the one the platform goes on drawing with (a submenu's arrow):
+    // disabled text ends in its shadow colour.
+    c.Font.Color = TextColorOn(D.Face, disabled ? ui::clBtnShadow : c.Font.Color);
     const int y = (D.Inner.Top + D.Inner.Bottom - c.TextHeight("W")) / 2;
     if (Text.empty()) return;
     if (disabled) {
         c.Brush.Style = ui::TBrushStyle::bsClear;
-        c.Font.Color = ui::clBtnHighlight;
+        c.Font.Color = TextColorOn(D.Face, ui::clBtnHighlight);
         c.TextOut(X + 1, y + 1, Text);
-        c.Font.Color = ui::clBtnShadow;
+        c.Font.Color = TextColorOn(D.Face, ui::clBtnShadow);
         c.TextOut(X, y, Text);
         return;
     }

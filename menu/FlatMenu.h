@@ -140,6 +140,7 @@ private:
         ui::TCanvas& Canvas;
         ui::TRect Inner;
         ui::TOwnerDrawState State;
+        ui::TColor Face;
         bool Top;
         bool Down;
         bool Focused;

@@ -38,6 +38,8 @@ public:
     {
         QMessageBox box(ActiveParent());
         box.setWindowTitle(QStr(caption));
+        // Texts are shown as they stand: a file name holding "<b>" is no markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(QStr(text));
         switch (icon) {
         case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -46,32 +48,31 @@ public:
         case BoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
         case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
         }
-        struct Choice { QMessageBox::StandardButton button; const char* text; int result; };
+        struct Choice { const char* text; int result; };
         std::vector<Choice> choices;
         int escape = mrCancel;
         switch (buttons) {
-        case BoxButtons::OK: choices = {{QMessageBox::Ok, "OK", mrOK}}; escape = mrOK; break;
-        case BoxButtons::OKCancel: choices = {{QMessageBox::Ok, "OK", mrOK}, {QMessageBox::Cancel, "Cancel", mrCancel}}; break;
-        case BoxButtons::YesNo: choices = {{QMessageBox::Yes, "&Yes", mrYes}, {QMessageBox::No, "&No", mrNo}}; escape = mrNo; break;
-        case BoxButtons::YesNoCancel:
-            choices = {{QMessageBox::Yes, "&Yes", mrYes}, {QMessageBox::No, "&No", mrNo}, {QMessageBox::Cancel, "Cancel", mrCancel}};
-            break;
+        case BoxButtons::OK: choices = {{"OK", mrOK}}; escape = mrOK; break;
+        case BoxButtons::OKCancel: choices = {{"OK", mrOK}, {"Cancel", mrCancel}}; break;
+        case BoxButtons::YesNo: choices = {{"&Yes", mrYes}, {"&No", mrNo}}; escape = mrNo; break;
+        case BoxButtons::YesNoCancel: choices = {{"&Yes", mrYes}, {"&No", mrNo}, {"Cancel", mrCancel}}; break;
         }
-        QMessageBox::StandardButtons set;
-        for (const Choice& c : choices) set |= c.button;
-        box.setStandardButtons(set);
+        // The buttons stand in the order given on every desktop. A button box orders buttons
+        // of different roles the way the desktop's style says (GNOME puts Yes last), but keeps
+        // the buttons of one role in the order they were added.
+        std::vector<QPushButton*> added;
         QAbstractButton* escapeButton = nullptr;
         for (const Choice& c : choices) {
-            QAbstractButton* b = box.button(c.button);
-            b->setText(c.text);
+            QPushButton* b = box.addButton(c.text, QMessageBox::ActionRole);
+            added.push_back(b);
             if (c.result == escape) escapeButton = b;
         }
-        box.setDefaultButton(choices.front().button);
+        box.setDefaultButton(added.front());
         box.setEscapeButton(escapeButton);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
-        for (const Choice& c : choices)
-            if (clicked == box.button(c.button)) return c.result;
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (clicked == added[i]) return choices[i].result;
         return escape;
     }
 

@@ -122,17 +122,23 @@ void TMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
         }
         const QRect r = mi->rect;
         const TRect rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        // The submenu arrow is drawn in the text colour that the handler leaves set, as the
+        // platform draws it with the text colour of the item's device context: the menu's
+        // text colour (grey when disabled) unless the handler chose another for its face.
+        TColor arrowColor = item->Enabled() ? clMenuText : clBtnShadow;
         {
             TCanvas canvas(painter);
+            canvas.Font.Color = arrowColor;
             item->OnAdvancedDrawItem().Code(item, canvas, rect, StateOf(*mi, *item, element == CE_MenuBarItem));
+            arrowColor = canvas.Font.Color;
         }
         if (element == CE_MenuItem && mi->menuItemType == QStyleOptionMenuItem::SubMenu) {
             QStyleOptionMenuItem arrow = Restored(*mi, widget);
             const int size = std::min(r.height(), 10);
             arrow.rect = QRect(r.right() - size - 3, r.top() + (r.height() - size) / 2, size, size);
             arrow.state &= ~State_Selected;
-            arrow.palette.setColor(QPalette::ButtonText, ToQColor(item->Enabled() ? clMenuText : clBtnShadow));
-            arrow.palette.setColor(QPalette::WindowText, ToQColor(item->Enabled() ? clMenuText : clBtnShadow));
+            arrow.palette.setColor(QPalette::ButtonText, ToQColor(arrowColor));
+            arrow.palette.setColor(QPalette::WindowText, ToQColor(arrowColor));
             QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
         }
         return;

@@ -8,13 +8,17 @@
 #include "tests/browser/WaitFor.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zt_test;
 
@@ -42,6 +46,14 @@ std::vector<std::string> Addresses(browser::TMain& m) { return m.AddressList().I
 void ClickLink(browser::TMain& m, const char* id)
 {
     m.Web->View()->page()->runJavaScript(QString("document.getElementById('%1').click();").arg(id));
+}
+
+// Requests for a path that the server received, from the engine and the page-source client.
+int RequestsFor(const TestHttpServer& server, const std::string& path)
+{
+    int n = 0;
+    for (const auto& r : server.Requests) n += r.rfind("GET " + path + " ", 0) == 0;
+    return n;
 }
 
 } // namespace
@@ -189,4 +201,103 @@ TEST(BrowserNavigation, WebPagesRunTheBarAndFetchTheirSourceOnce)
         if (r.rfind("GET /page.htm HTTP/1.0", 0) == 0) ++ofPage;
     EXPECT_EQ(ofPage, 2);
     EXPECT_EQ(server.Http10Count(), 2);
+}
+
+TEST(BrowserNavigation, TheAddressBoxLoadsWhatTheUserTypedOrPickedAndNothingElse)
+{
+    TestHttpServer server;
+    const std::string body = Page("Served");
+    server.Reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size())
+                 + "\r\n\r\n" + body;
+    BrowserSetup s;
+    s.Document({{"commands.dat", Lines({"Title=Box", "AddressBar"})}});
+    browser::TMain& m = s.Start();
+    m.show();
+    QLineEdit* edit = m.URLs->lineEdit();
+    const auto focusBox = [&] {
+        m.activateWindow();
+        edit->setFocus();
+        return WaitFor([&] { return edit->hasFocus(); });
+    };
+
+    // Typed and sent with Enter: the page and its source, once each.
+    ASSERT_TRUE(focusBox());
+    QTest::keyClicks(edit, QString::fromStdString(server.Url("/typed.htm")));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(CaptionIs(m, "Box - Served"));
+    ASSERT_TRUE(WaitFor([&] { return RequestsFor(server, "/typed.htm") == 2; }));
+    ASSERT_EQ(m.URLs->count(), 1);
+
+    // Leaving the box or opening its list loads nothing.
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } idle[] = {
+        {"a click into the page", [&] { QTest::mouseClick(m.Web->View()->focusProxy(), Qt::LeftButton); }},
+        {"Tab", [&] { QTest::keyClick(edit, Qt::Key_Tab); }},
+        {"opening and closing the list", [&] {
+             m.URLs->showPopup();
+             Pump(200);
+             m.URLs->hidePopup();
+         }},
+    };
+    for (const auto& step : idle) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(focusBox());
+        step.act();
+        Pump(700);
+        EXPECT_EQ(RequestsFor(server, "/typed.htm"), 2);
+        EXPECT_EQ(m.HistoryList.Count(), 1);
+    }
+
+    // Picking the entry from the open list loads it again.
+    ASSERT_TRUE(focusBox());
+    m.URLs->showPopup();
+    QAbstractItemView* list = m.URLs->view();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return RequestsFor(server, "/typed.htm") == 4; }));
+
+    // A prefix of a listed address is not completed: Enter loads what was typed.
+    ASSERT_TRUE(focusBox());
+    edit->clear();
+    const QString prefix = QString::fromStdString(server.Url("/typ"));
+    QTest::keyClicks(edit, prefix);
+    EXPECT_EQ(m.URLs->currentText().toStdString(), prefix.toStdString());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return RequestsFor(server, "/typ") == 2; }));
+    Pump(300);
+    EXPECT_EQ(RequestsFor(server, "/typed.htm"), 4);
+    EXPECT_EQ(m.LinkUrl, prefix.toStdString());
+}
+
+TEST(BrowserNavigation, RefreshOrEnterWithNothingToLoadLeavesNoAddressMark)
+{
+    BrowserSetup s;
+    s.app.Write("a.htm", Page("Page A"));
+    s.Document({{"menu.dat", Lines({Link("A", "a.htm")})}, {"commands.dat", Lines({"Title=Mark", "AddressBar"})}});
+    browser::TMain& m = s.Start();
+    m.show();
+    const struct {
+        const char* name;
+        const char* text;
+        std::function<void()> act;
+    } cases[] = {
+        {"Refresh on an empty box", "", [&] { m.TBRefreshClick(); }},
+        {"Enter on an empty box", "", [&] { QTest::keyClick(m.URLs, Qt::Key_Return); }},
+        {"Enter on blanks", "   ", [&] { QTest::keyClick(m.URLs, Qt::Key_Return); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.URLs->setEditText(c.text);
+        c.act();
+        Pump(300);
+        EXPECT_FALSE(m.AddressPending);
+        // The next menu link stays out of the address list.
+        m.CurrentUrl.clear();
+        MenuItem(m, "A")->Click();
+        ASSERT_TRUE(WaitFor([&] { return m.CurrentUrl == s.app / "a.htm"; }));
+        EXPECT_EQ(Addresses(m), std::vector<std::string>{});
+        m.URLs->clear();
+    }
 }

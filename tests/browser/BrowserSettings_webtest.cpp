@@ -1,9 +1,12 @@
 // What each settings list does to the window.
 #include "tests/browser/EngineFlags.h"
 #include "tests/browser/BrowserFixture.h"
+#include "tests/browser/WaitFor.h"
 
 #include <QFrame>
 #include <QComboBox>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -90,5 +93,37 @@ TEST(BrowserSettings, AddressPanelFollowsTheToolBarWidth)
         EXPECT_EQ(m.Panel1->width(), m.ToolBar1->width() - (buttons ? 125 : 1));
         EXPECT_EQ(m.URLs->width(), m.Panel1->width() - 55);
         EXPECT_EQ(m.Panel1->x(), buttons ? 125 : 0);
+    }
+}
+
+TEST(BrowserSettings, TheDesignedClientAreaLiesBelowTheMenuBarWithItsEntries)
+{
+    const struct {
+        const char* name;
+        std::string commands;
+        bool menu;
+        int width;
+    } cases[] = {
+        {"designed size with a menu", Lines({"Title=x"}), true, 684},
+        {"designed size without a menu", Lines({"Title=x"}), false, 684},
+        {"a width alone keeps the designed height", Lines({"Width=800"}), true, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrowserSetup s;
+        std::map<std::string, std::string> files{{"commands.dat", c.commands}};
+        if (c.menu) files["menu.dat"] = Lines({Link("Home", "a.htm"), "Group", "\t" + Link("In", "b.htm")});
+        s.Document(files);
+        browser::TMain& m = s.Start();
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        Pump(100);
+        EXPECT_EQ(m.menuBar()->actions().size(), c.menu ? 2 : 0);
+        if (c.menu) {
+            EXPECT_GT(m.menuBar()->height(), 10);
+        }
+        EXPECT_EQ(m.width(), c.width);
+        EXPECT_EQ(m.centralWidget()->height(), 480);
+        EXPECT_EQ(m.height() - m.menuBar()->height(), 480);
     }
 }

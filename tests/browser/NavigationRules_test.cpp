@@ -88,6 +88,17 @@ TEST(NavigationRules, AddressListMostRecentFirstEachOnce)
     }
 }
 
+TEST(NavigationRules, OnlyATextWithSomethingToLoadStartsANavigation)
+{
+    const struct {
+        const char* address;
+        bool starts;
+    } cases[] = {
+        {"", false}, {" ", false}, {" \t\r\n", false}, {"a.htm", true}, {"  http://host/ ", true}, {"/", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StartsNavigation(c.address), c.starts) << '"' << c.address << '"';
+}
+
 TEST(NavigationRules, AtRuleAndCaption)
 {
     EXPECT_EQ(RecordedUrl("http://user:pw@host/a@b"), "host/a@b");

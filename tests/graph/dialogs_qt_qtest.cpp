@@ -1,14 +1,21 @@
-// The Qt dialogs backend: English button texts, the answer of Esc, a masked input box.
+// The Qt dialogs backend: English button texts in a fixed order, the answer of Esc, plain
+// texts, a masked input box.
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +37,31 @@ void PressEscape(QWidget* w)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
+}
+
+// The style of a desktop that lays dialog buttons out its own way.
+class ButtonLayoutStyle : public QProxyStyle {
+public:
+    explicit ButtonLayoutStyle(int layout) : QProxyStyle(QStyleFactory::create("Fusion")), layout_(layout) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout) return layout_;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    int layout_;
+};
+
+// The buttons of a box, left to right.
+std::vector<QAbstractButton*> LeftToRight(QMessageBox* box)
+{
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* b : box->buttons()) buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(),
+              [box](QAbstractButton* a, QAbstractButton* b) { return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x(); });
+    return buttons;
 }
 
 } // namespace
@@ -60,6 +92,68 @@ TEST(QtDialogs, MessageBoxButtonsAndEscape)
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(title, "Caption");
     }
+}
+
+TEST(QtDialogs, MessageBoxButtonsStandInTheirFixedOrderWhateverTheDesktopsLayout)
+{
+    const QString oldStyle = QApplication::style()->name();
+    struct Case { ui::BoxButtons buttons; std::vector<std::string> texts; std::vector<int> results; };
+    const Case cases[] = {
+        {ui::BoxButtons::YesNoCancel, {"&Yes", "&No", "Cancel"}, {ui::mrYes, ui::mrNo, ui::mrCancel}},
+        {ui::BoxButtons::YesNo, {"&Yes", "&No"}, {ui::mrYes, ui::mrNo}},
+        {ui::BoxButtons::OKCancel, {"OK", "Cancel"}, {ui::mrOK, ui::mrCancel}},
+        {ui::BoxButtons::OK, {"OK"}, {ui::mrOK}},
+    };
+    const struct { const char* name; QDialogButtonBox::ButtonLayout layout; } desktops[] = {
+        {"Windows", QDialogButtonBox::WinLayout}, {"Mac", QDialogButtonBox::MacLayout},
+        {"KDE", QDialogButtonBox::KdeLayout}, {"GNOME", QDialogButtonBox::GnomeLayout},
+        {"Android", QDialogButtonBox::AndroidLayout},
+    };
+    for (const auto& desktop : desktops) {
+        QApplication::setStyle(new ButtonLayoutStyle(desktop.layout));
+        for (const Case& c : cases) {
+            // Each button in turn answers with its own code.
+            for (size_t pick = 0; pick < c.texts.size(); ++pick) {
+                std::string set;
+                for (const auto& t : c.texts) set += t + " ";
+                SCOPED_TRACE(std::string(desktop.name) + ": " + set + "- pressing " + c.texts[pick]);
+                std::vector<std::string> seen;
+                WhenModal([&](QWidget* w) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    ASSERT_NE(box, nullptr);
+                    const auto buttons = LeftToRight(box);
+                    for (QAbstractButton* b : buttons) seen.push_back(b->text().toStdString());
+                    if (pick < buttons.size()) buttons[pick]->click();
+                    else PressEscape(box);
+                });
+                EXPECT_EQ(ui::Dialogs().MessageBox("Text", "Caption", ui::BoxIcon::Question, c.buttons), c.results[pick]);
+                EXPECT_EQ(seen, c.texts);
+            }
+        }
+    }
+    QApplication::setStyle(oldStyle);
+}
+
+TEST(QtDialogs, MessageBoxTextsAreShownAsTyped)
+{
+    const std::string text = "Cannot open <b>report</b>.ztb & <i>more</i>";
+    bool plain = false;
+    std::string shown, title;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle().toStdString();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().toStdString() != text) continue;
+            shown = text;
+            plain = label->textFormat() == Qt::PlainText;
+        }
+        box->buttons().front()->click();
+    });
+    ui::Dialogs().MessageBox(text, "<b>Caption</b>", ui::BoxIcon::Information, ui::BoxButtons::OK);
+    EXPECT_EQ(shown, text);
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(title, "<b>Caption</b>");
 }
 
 TEST(QtDialogs, InputQueryMasksAndReturnsTheTypedValue)

@@ -1,12 +1,19 @@
 // The flat menu: hooking its handlers, and measuring and painting entries (recorded with fixed
-// text metrics, and once in pixels).
+// text metrics, and in pixels, also under a dark desktop palette).
 #include "menu/FlatMenu.h"
 #include "tests/menu/RecordingCanvas.h"
 
 #include "platform/rtl/KeyNames.h"
+#include "platform/ui/MenuBridge.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using menu_test::Op;
@@ -376,6 +383,108 @@ TEST(FlatMenuTest, PaintsPixels)
     EXPECT_EQ(image.pixel(10, 1), qRgb(160, 150, 131));
     EXPECT_EQ(image.pixel(10, 3), qRgb(160, 150, 131));
     EXPECT_NE(image.pixel(10, 2), qRgb(160, 150, 131));
+}
+
+// A desktop with a dark palette: light text on dark faces.
+QPalette DarkPalette()
+{
+    QPalette p;
+    for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) p.setColor(role, QColor(0x30, 0x30, 0x30));
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText})
+        p.setColor(role, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::Light, QColor(0x48, 0x48, 0x48));
+    p.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+// Pixels of r at least 100 levels of grey darker (dark > 0) or lighter (dark < 0) than the face.
+int TextPixels(const QImage& image, const QRect& r, QColor face, int dark)
+{
+    int n = 0;
+    const int f = qGray(face.rgb());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int g = qGray(image.pixel(x, y));
+            n += dark > 0 ? g <= f - 100 : g >= f + 100;
+        }
+    return n;
+}
+
+// The flat menu as the programs set it up: fixed light faces, fonts in "window text".
+void DesignedLook(TFlatMenu& flat, bool linuxStyle)
+{
+    ui::TFont active = flat.FontActive(), normal = flat.FontNormal();
+    active.Name = normal.Name = "Verdana";
+    active.Size = normal.Size = 9;
+    active.Color = normal.Color = ui::clWindowText;
+    flat.SetFontActive(active);
+    flat.SetFontNormal(normal);
+    flat.SetTextVertMargin(4);
+    flat.SetFocusedFace(16765636);
+    flat.SetNormalFace(ui::clWhite);
+    flat.SetDownFace(16750967);
+    flat.SetHighlightColor(16767436);
+    flat.SetLinuxStyle(linuxStyle);
+}
+
+TEST(FlatMenuTest, ReadableUnderADarkDesktopPalette)
+{
+    const QPalette old = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    const QColor white(Qt::white), focused(0xC4, 0xD2, 0xFF), down(0x77, 0x99, 0xFF);
+    const QColor desktopFace = QApplication::palette().color(QPalette::Button);
+
+    for (bool linuxStyle : {true, false}) {
+        SCOPED_TRACE(linuxStyle ? "Linux style" : "pressed style");
+        Menu m;
+        TMenuItem* more = AddItem(m.file, "&More");
+        AddItem(more, "Inside");
+        TMenuItem* gone = AddItem(m.file, "Gone");
+        gone->SetEnabled(false);
+        QMainWindow window;
+        ui::TMenuBridge bridge(m.menu, &window);
+        window.setMenuBar(bridge.MenuBar());
+        TFlatMenu flat;
+        DesignedLook(flat, linuxStyle);
+        flat.AssignedMenus().Add()->SetMenu(&m.menu);
+        bridge.PopulateAll();
+        bridge.Sync();
+        window.resize(400, 200);
+        window.show();
+        QCoreApplication::processEvents();
+
+        // A group's entries on the white face and, selected, on the focused face; the arrow
+        // of a submenu too.
+        QMenu* group = bridge.SubMenuOf(m.file);
+        group->ensurePolished();
+        group->adjustSize();
+        group->setActiveAction(group->actions()[0]);
+        const QImage items = group->grab().toImage();
+        const auto geometry = [&](TMenuItem* item) { return group->actionGeometry(bridge.ActionOf(item)).adjusted(1, 1, -1, -1); };
+        const QRect open = geometry(m.open), sub = geometry(more), disabled = geometry(gone);
+        EXPECT_GT(TextPixels(items, open, focused, 1), 20) << "selected entry";
+        EXPECT_GT(TextPixels(items, sub.adjusted(0, 0, -20, 0), white, 1), 20) << "idle entry";
+        EXPECT_GT(TextPixels(items, QRect(sub.right() - 16, sub.top(), 16, sub.height()), white, 1), 3) << "submenu arrow";
+        EXPECT_GT(TextPixels(items, disabled, white, 1), 10) << "disabled entry";
+
+        // The menu bar: idle entries keep the desktop's face and text; the entry under the mouse
+        // and the opened one are drawn on the designed faces in dark text.
+        QMenuBar* bar = window.menuBar();
+        const QRect help = bar->actionGeometry(bridge.ActionOf(m.help)).adjusted(1, 1, -1, -1);
+        const QRect file = bar->actionGeometry(bridge.ActionOf(m.file)).adjusted(1, 1, -1, -1);
+        EXPECT_GT(TextPixels(bar->grab().toImage(), help, desktopFace, -1), 10) << "idle bar entry";
+        QMouseEvent move(QEvent::MouseMove, help.center(), bar->mapToGlobal(help.center()), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        ASSERT_EQ(bar->activeAction(), bridge.ActionOf(m.help));
+        EXPECT_GT(TextPixels(bar->grab().toImage(), help, focused, 1), 10) << "hot bar entry";
+        bar->setActiveAction(bridge.ActionOf(m.file));
+        EXPECT_GT(TextPixels(bar->grab().toImage(), file, linuxStyle ? focused : down, 1), 10) << "opened bar entry";
+        group->hide();
+    }
+    QApplication::setPalette(old);
 }
 
 TEST(FlatMenuTest, MissingFontFallsBackToAnInstalledOne)

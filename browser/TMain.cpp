@@ -304,13 +304,7 @@ void TMain::ExtractPack(const std::string& PackFile, const std::string& Folder)
     // A file that does not unscramble to a pack is no document of ours: refused with one
     // clear message before anything is written. The pack reader checks the rest.
     const std::string notADocument = "The file " + this->PackFile + " is not a Zentrel Browser document.";
-    {
-        std::FILE* f = std::fopen(PackFile.c_str(), "rb");
-        unsigned char sign[2] = {0, 0};
-        const bool read = f && std::fread(sign, 1, 2, f) == 2;
-        if (f) std::fclose(f);
-        if (!read || sign[0] + 256 * sign[1] != RscPackSign) throw rtl::EPackError(notADocument);
-    }
+    if (!HasRscPackSign(PackFile)) throw rtl::EPackError(notADocument);
     auto pack = TRscPackCustom::CreateFromFile(PackFile);
     if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) throw rtl::EPackError(notADocument);
     pack->ExtractTo(Folder, "");

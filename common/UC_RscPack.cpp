@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
@@ -582,4 +583,14 @@ void TRscPackItemControl::ExtractItem(int Index, rtl::TStream* Dest)
     if (item.Size <= 0) return;
     owner_.Stream()->SetPosition(item.Offset);
     Dest->CopyFrom(*owner_.Stream(), item.Size);
+}
+
+bool HasRscPackSign(const std::string& FileName)
+{
+    std::FILE* f = std::fopen(FileName.c_str(), "rb");
+    if (!f) return false;
+    unsigned char sign[2] = {0, 0};
+    const bool read = std::fread(sign, 1, 2, f) == 2;
+    std::fclose(f);
+    return read && sign[0] + 256 * sign[1] == RscPackSign;
 }

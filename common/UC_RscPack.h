@@ -39,6 +39,10 @@ inline constexpr size_t RscPackPasswordWidth = 30;
 inline constexpr size_t RscPackMaxRelDir = 300;   // a relative folder is read cut to this
 inline constexpr char RscPackStoredDelim = '\\';
 
+// Whether a file begins with a resource pack's sign (a document once unscrambled); False for a
+// file that is missing, unreadable or shorter than the sign.
+bool HasRscPackSign(const std::string& FileName);
+
 // A fixed-width short string: a length byte, then Width bytes of characters. The length byte
 // is kept as read, so a reader can tell a damaged field.
 template <size_t Width>

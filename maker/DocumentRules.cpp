@@ -1,11 +1,9 @@
 #include "maker/DocumentRules.h"
 
-#include "common/UC_RscPack.h"
 #include "common/UC_ShellWrap.h"
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/Text.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -79,16 +77,6 @@ rtl::TStringList WriteTreeLines(const std::vector<TTreeLine>& Lines)
     out.Items().reserve(Lines.size());
     for (const TTreeLine& l : Lines) out.Add(std::string(static_cast<size_t>(l.Depth), '\t') + l.Text);
     return out;
-}
-
-bool HasPackSign(const std::string& File)
-{
-    std::FILE* f = std::fopen(File.c_str(), "rb");
-    if (!f) return false;
-    unsigned char sign[2] = {0, 0};
-    const bool read = std::fread(sign, 1, 2, f) == 2;
-    std::fclose(f);
-    return read && sign[0] + 256 * sign[1] == RscPackSign;
 }
 
 void MergeFolder(const std::string& From, const std::string& To)

@@ -58,8 +58,6 @@ void CheckTreeLevels(const std::vector<TTreeLine>& Lines);
 // The lines of a menu tree file: depth TABs, then the text.
 rtl::TStringList WriteTreeLines(const std::vector<TTreeLine>& Lines);
 
-// Whether a file begins with a resource pack's sign (a document once unscrambled).
-bool HasPackSign(const std::string& File);
 
 // Moves everything in the folder From into the folder To: files replace files of the same
 // name, folders merge with folders of the same name, other entries of To stay. Symbolic

@@ -201,7 +201,7 @@ void TFrMain::OpenFile(const std::string& FileName)
     {
         const TScratch copy(WorkFolder()->PackCopy(FileName));
         TUMain::Encoding(FileName, copy.Path(), false);
-        if (!HasPackSign(copy.Path())) throw rtl::EPackError(NotADocument(FileName));
+        if (!HasRscPackSign(copy.Path())) throw rtl::EPackError(NotADocument(FileName));
         try {
             UnpackFile(copy.Path(), stage.Path());
         } catch (const rtl::EPackError& e) {

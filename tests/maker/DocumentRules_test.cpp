@@ -150,14 +150,3 @@ TEST(DocumentRules, MergingStagedFilesReplacesSameNamesAndKeepsTheRest)
     EXPECT_EQ(t.Read("work/was-a-folder"), "now a file");
 }
 
-TEST(DocumentRules, APackIsKnownByItsSign)
-{
-    zt_test::TempDir t;
-    t.Write("pack", std::string("\x65\x00\x03rest", 6));
-    t.Write("text", "Hello");
-    t.Write("short", "\x65");
-    EXPECT_TRUE(HasPackSign(t / "pack"));
-    EXPECT_FALSE(HasPackSign(t / "text"));
-    EXPECT_FALSE(HasPackSign(t / "short"));
-    EXPECT_FALSE(HasPackSign(t / "missing"));
-}

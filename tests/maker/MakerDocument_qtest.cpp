@@ -291,7 +291,9 @@ TEST(MakerDocument, TheSaveQuestionOfNewAndOfClosing)
         EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Question);
         EXPECT_EQ(wentOn, c.goesOn);
         EXPECT_EQ(std::filesystem::exists(doc), c.written);
-        if (c.command == Close) EXPECT_EQ(std::filesystem::exists(work), !c.goesOn);
+        if (c.command == Close) {
+            EXPECT_EQ(std::filesystem::exists(work), !c.goesOn);
+        }
         if (!c.goesOn) {
             EXPECT_FALSE(m.FSaved);
             EXPECT_EQ(m.TreeMain->topLevelItemCount(), 1);

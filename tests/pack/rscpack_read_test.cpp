@@ -389,9 +389,12 @@ TEST(RscPackRead, AFileWhoseDataFailsMidwayIsRemovedAndNotLogged)
         ASSERT_EQ(::truncate((t / "p").c_str(), pack->ItemControl().Items()[1].Offset + 100000), 0);
         EXPECT_THROW(pack->ExtractTo(t / dest, t / dest + ".log"), rtl::EReadError);
         EXPECT_EQ(t.Read(dest + "/a"), "first");
-        if (dest == "new") EXPECT_EQ(ListTree(t / dest), std::vector<std::string> {"a"});
-        else EXPECT_EQ(ListTree(t / dest), (std::vector<std::string> {"a", "b"}));
-        if (dest == "old") EXPECT_TRUE(t.Read("old/b") == "the old b") << "the old b changed";
+        if (dest == "new") {
+            EXPECT_EQ(ListTree(t / dest), std::vector<std::string> {"a"});
+        } else {
+            EXPECT_EQ(ListTree(t / dest), (std::vector<std::string> {"a", "b"}));
+            EXPECT_EQ(t.Read("old/b"), "the old b");
+        }
         EXPECT_EQ(t.Read(dest + ".log"), "[DelDir]%" + t / dest + "\r\n[DelFile]%" + t / dest + "/a\r\n");
         PackFolders({t / "src"}, t / "p");
     }
@@ -429,3 +432,15 @@ TEST(RscPackRead, ExtractItemIgnoresBadIndexAndMissingDestination)
 }
 
 } // namespace
+
+TEST(RscPackRead, APackIsKnownByItsSign)
+{
+    zt_test::TempDir t;
+    t.Write("pack", std::string("\x65\x00\x03rest", 6));
+    t.Write("text", "Hello");
+    t.Write("short", "\x65");
+    EXPECT_TRUE(HasRscPackSign(t / "pack"));
+    EXPECT_FALSE(HasRscPackSign(t / "text"));
+    EXPECT_FALSE(HasRscPackSign(t / "short"));
+    EXPECT_FALSE(HasRscPackSign(t / "missing"));
+}

@@ -80,3 +80,13 @@ printf 'bench_pack: %d rounds, pack size %s bytes\n' "$rounds" "$(stat -c %s "$w
 printf '  pack:    ours %.3f s   tar cf %.3f s   ratio %.2f\n' "$op" "$tp" "$(echo "$op / $tp" | bc -l)"
 printf '  extract: ours %.3f s   tar xf %.3f s   ratio %.2f\n' "$ox" "$tx" "$(echo "$ox / $tx" | bc -l)"
 rm -rf "$work/x1" "$work/x2" "$work/t.pack" "$work/t.tar"
+# Target: packing and extracting take at most 1.2 times what tar takes.
+missed=0
+for pair in "pack $op $tp" "extract $ox $tx"; do
+  set -- $pair
+  if [ "$(echo "$2 / $3 > 1.2" | bc -l)" -eq 1 ]; then
+    echo "bench_pack: TARGET MISSED: $1 ratio over 1.2" >&2
+    missed=1
+  fi
+done
+exit $missed

@@ -34,3 +34,7 @@ printf 'cp of 256 MB over an old copy:    %.3f s\n' "$best_cpover"
 printf 'scramble 256 MB in place:         %.3f s\n' "$best_ours"
 echo "ratio (ours / cp to a new file):  $(ratio "$best_ours" "$best_cp") (target <= 1.5)"
 echo "ratio (ours / cp over old copy):  $(ratio "$best_ours" "$best_cpover")"
+if awk -v a="$best_ours" -v b="$best_cp" 'BEGIN{exit !(a > 1.5 * b)}'; then
+  echo "bench_scramble: TARGET MISSED: ratio over 1.5" >&2
+  exit 1
+fi

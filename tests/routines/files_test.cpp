@@ -1,5 +1,6 @@
 #include "common/UMain_Files.h"
 
+#include "tests/support/CompiledLocale.h"
 #include "tests/support/TempDir.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -190,14 +191,12 @@ TEST(FileRoutines, FileSizeConvertSwitchesUnitsAtTheBounds)
 
 TEST(FileRoutines, FileSizeConvertIgnoresTheLocale)
 {
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') comma = true;
-    if (!comma) {
-        std::setlocale(LC_ALL, "C");
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    {
+        zt_test::CompiledLocale german("de_DE");
+        ASSERT_TRUE(std::setlocale(LC_ALL, ""));
+        ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
+        EXPECT_EQ(TUFiles::FileSizeConvert(1536), "1.50KB");
     }
-    EXPECT_EQ(TUFiles::FileSizeConvert(1536), "1.50KB");
     std::setlocale(LC_ALL, "C");
 }
 

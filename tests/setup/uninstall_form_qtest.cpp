@@ -98,18 +98,19 @@ TEST_F(UninstallWindow, WorkRunsOnceWhenFirstShown)
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{{dir + "/b.txt", 50}}));
 }
 
+// A log that cannot be read (here a folder stands in its place, which no permission can
+// make readable) is reported, and the window closes with nothing removed.
 TEST_F(UninstallWindow, UnreadableLogIsShownAndTheWindowCloses)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "every file is readable for root";
     const std::string dir = env.Dir() / "inst";
     env.Dir().Write("inst/a.txt", "a");
-    env.Dir().Write("inst/uinst.log", "[DelFile]%" + dir + "/a.txt\r\n");
-    chmod((dir + "/uinst.log").c_str(), 0);
+    env.Dir().MakeDir("inst/uinst.log");
     ScriptedDialogs dialogs;
     dialogs.Box(ui::mrOK);
     uninstall::TForm1 form("/w/Uninstall_ZTB #uninstall " + dir + "/uinst.log");
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].icon, ui::BoxIcon::Error);
+    EXPECT_EQ(dialogs.Asked()[0].text, "Cannot open file " + dir + "/uinst.log: it is not a regular file");
     EXPECT_FALSE(form.Log);
     form.show();
     RunEvents();

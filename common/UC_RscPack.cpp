@@ -260,12 +260,14 @@ void TRscPackCustom::SaveToFile(const std::string& FileName)
     GetPassword(true, password);
     TransformPassword(password, check);
     if (check.size() > RscPackPasswordWidth)
-        throw rtl::EPackError("Cannot write " + FileName + ": the password is longer than 30 characters");
+        throw rtl::EPackError("Cannot write " + FileName + ": the password is longer than 30 bytes");
     itemControl_->CheckStorable();
 
-    if (::unlink(FileName.c_str()) != 0 && errno != ENOENT) rtl::RaiseCreateError(FileName);
+    // The pack is written beside FileName and takes its place only when it is complete, so a
+    // write that fails on the way keeps an old file as it was.
     {
-        rtl::TFileStream file(FileName, rtl::fmCreate);
+        rtl::TFileReplacement replacement(FileName);
+        rtl::TFileStream& file = replacement.Stream();
         time_t now = rtl::Now();
         header_.Sign = RscPackSign;
         header_.Date.Assign(rtl::ShortDateText(now));
@@ -277,6 +279,7 @@ void TRscPackCustom::SaveToFile(const std::string& FileName)
         header_.Mode = mode_ == rpmBuildLogged ? rpmOpenLogged : rpmOpen;
         auto bytes = header_.ToBytes();
         file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        replacement.Commit();
     }
     Clear();
 }
@@ -384,10 +387,10 @@ void TRscPackItemControl::AddDir(const std::string& Dir, bool Recursive)
                 start = i + 1;
             }
         }
-        // A reader keeps only the first 300 characters of a relative folder: a deeper folder
+        // A reader keeps only the first 300 bytes of a relative folder: a deeper folder
         // would come back somewhere else, or not at all.
         if (rel.size() > RscPackMaxRelDir)
-            unstorable_.push_back("the folder " + folder + " lies more than 300 characters below " + Dir);
+            unstorable_.push_back("the folder " + folder + " lies more than 300 bytes below " + Dir);
         for (char& c : rel)
             if (c == PathDelim) c = RscPackStoredDelim;
         dirs_.SetItem(b, {keyText, folder.substr(0, cut) + rel});
@@ -403,7 +406,7 @@ void TRscPackItemControl::AddDir(const std::string& Dir, bool Recursive)
             item.Name.Assign(r.Name);
             if (r.Name.size() > RscPackNameWidth) {
                 rtl::ShowMessageBox("file name to long");
-                unstorable_.push_back("the file name " + path + " is longer than 84 characters");
+                unstorable_.push_back("the file name " + path + " is longer than 84 bytes");
             } else if (!IsSafeName(r.Name)) {
                 unstorable_.push_back("the file name " + path + " cannot be stored in a pack");
             }
@@ -505,6 +508,14 @@ void TRscPackItemControl::Validate(int64_t FileSize) const
         if (it.Size < 0 || it.Offset < 0 || int64_t(it.Offset) + it.Size > FileSize)
             Damaged(name, which + " has data outside the file");
     }
+    // Items whose data overlap would let a small file write without end; the writer puts
+    // them back to back, in item order, right after the records.
+    int64_t next = int64_t(owner_.Header().CountPos) + 4 + int64_t(TRscPackItem::SizeOf) * int64_t(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].Offset != next)
+            Damaged(name, "the data of item " + std::to_string(i) + " does not follow the data before it");
+        next += items_[i].Size;
+    }
 }
 
 void TRscPackItemControl::ExtractAll(const std::string& DestDir, const std::string& LogFile)
@@ -545,18 +556,19 @@ void TRscPackItemControl::ExtractWithLog(const std::string& DestDir, TUInstLog* 
                 dirFd = OpenFolderChain(baseFd.Get(), DestDir, parts, false, fileName);
         }
         if (!dirFd.Valid() || !IsSafeName(name)) rtl::RaiseCreateError(fileName);
-        // O_NOFOLLOW: an existing link at the file's place is never written through;
-        // O_NONBLOCK: a pipe there fails instead of waiting for a reader.
-        int fd = ::openat(dirFd.Get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == ELOOP) ThroughLink(fileName, fileName);
-            rtl::RaiseCreateError(fileName);
+        // What lies at the file's place already is never written into: a regular file (a hard
+        // link to another file included) is replaced by a new file, a symbolic link or
+        // anything else is refused.
+        struct stat st {};
+        if (::fstatat(dirFd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode)) ThroughLink(fileName, fileName);
+            if (!S_ISREG(st.st_mode)) rtl::RaiseCreateError(fileName);
         }
-        {   // the file is closed before it is logged and reported
-            rtl::TFileStream out(fd, fileName);
-            struct stat st {};
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rtl::RaiseCreateError(fileName);
-            if (item.Size != 0) ExtractItem(static_cast<int>(i), &out);
+        {   // the new file takes its place only when complete, and before it is logged and
+            // reported; a file whose data fails midway is removed
+            rtl::TFileReplacement out(dirFd.Get(), name, fileName, 0644);
+            if (item.Size != 0) ExtractItem(static_cast<int>(i), &out.Stream());
+            out.Commit();
         }
         if (Log) Log->WriteEntry(leDelFile, fileName);
         owner_.DoProgress(name, double(i) / double(n));

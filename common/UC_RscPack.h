@@ -127,9 +127,11 @@ public:
 
     // Writes the pack built in mode 1 or 2, then clears the object. Before anything is
     // written it refuses (EPackError, or ERangeError for the table's 16-bit limits) a pack it
-    // cannot store faithfully: a name cut to 84 characters, a name or folder that the format
-    // cannot carry, a folder more than 300 characters below its root, a file past 2 GiB, a
-    // password check text longer than 30 characters.
+    // cannot store faithfully: a name cut to 84 bytes, a name or folder that the format
+    // cannot carry, a folder more than 300 bytes below its root, a file past 2 GiB, a
+    // password check text longer than 30 bytes. The file is replaced only once it is
+    // complete and flushed to disk, so a failed write keeps an old file as it was; a new
+    // file gets the mode the umask gives, a rewritten one keeps its mode.
     void SaveToFile(const std::string& FileName);
 
     // Opens a pack; afterwards Mode() is the header's mode, or 0 when the file was refused.
@@ -173,7 +175,7 @@ public:
     void AppendItem(const TRscPackItem& Item) { items_.push_back(Item); }
 
     // Building (modes 1 and 2): adds Dir (with Recursive its whole tree) and the files in it.
-    // A name longer than 84 characters shows "file name to long" and is kept cut; the save
+    // A name longer than 84 bytes shows "file name to long" and is kept cut; the save
     // then fails. Entries that are neither regular files nor links to them are passed over.
     void AddDir(const std::string& Dir, bool Recursive);
     // Writes table, room for count and records, the data, then count and records, and sets
@@ -188,13 +190,16 @@ public:
     // Extracts every folder and file under DestDir, logging them (mode 3) to LogFile.
     virtual void ExtractAll(const std::string& DestDir, const std::string& LogFile);
     // Folders in table order, then files in item order; each written folder and file is
-    // recorded in Log when one is given. Never writes through an existing symbolic link.
+    // recorded in Log when one is given. Never writes into what is already there: an
+    // existing file is replaced by a new one, an existing symbolic link raises EPathError.
+    // A file whose data cannot be written completely leaves nothing behind (a file that was
+    // there keeps its content) and is not recorded.
     void ExtractWithLog(const std::string& DestDir, TUInstLog* Log);
     // Copies item Index's data from the owner's open file into Dest at Dest's position.
     void ExtractItem(int Index, rtl::TStream* Dest);
     void Clear();
 
-    // The relative folder of table entry Index as stored (cut to 300 characters).
+    // The relative folder of table entry Index as stored (cut to 300 bytes).
     std::string RelativeFolder(int Index) const;
     // Where entry Index is placed under DestDir: JoinPath with the folder made native.
     std::string DestFolder(const std::string& DestDir, int Index) const;
@@ -210,7 +215,9 @@ public:
 
     // Why the pack being built cannot be written (empty when it can).
     const std::vector<std::string>& Unstorable() const { return unstorable_; }
-    // Checks the table and records just read against a file of FileSize bytes.
+    // Checks the table and records just read against a file of FileSize bytes. The items'
+    // data must lie as the writer lays it out: the first right after the records, each next
+    // one right after the one before, so no byte of the file is extracted twice.
     void Validate(int64_t FileSize) const;
     // Checks, before anything is written, that the pack being built can be stored.
     void CheckStorable() const;

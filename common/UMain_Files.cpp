@@ -2,31 +2,17 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
+#include "platform/win/SpecialFolders.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char PathDelim = '/';
-
-std::string HomeDir()
-{
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return {};
-}
-
-std::string DropTrailingDelims(std::string path)
-{
-    while (path.size() > 1 && path.back() == PathDelim) path.pop_back();
-    return path;
-}
 
 [[noreturn]] void RefuseWinDir(const std::string& dir, const std::string& why)
 {
@@ -37,15 +23,7 @@ std::string DropTrailingDelims(std::string path)
 
 std::string TUFiles::WinDir()
 {
-    std::string dir;
-    if (const char* env = std::getenv("ZENTREL_WINDOWS_DIR"); env && *env) {
-        dir = env;
-    } else {
-        const char* cache = std::getenv("XDG_CACHE_HOME");
-        std::string base = (cache && cache[0] == PathDelim) ? std::string(cache) : HomeDir() + "/.cache";
-        dir = DropTrailingDelims(base) + "/zentrel";
-    }
-    dir = DropTrailingDelims(dir);
+    const std::string dir = win::WindowsDirPath();
     if (dir.empty() || dir[0] != PathDelim) RefuseWinDir(dir, "it is not an absolute path");
 
     struct stat st {};

@@ -15,7 +15,8 @@ struct TUFiles {
     };
 
     // The private per-user folder that stands for the Windows folder: $ZENTREL_WINDOWS_DIR, else
-    // zentrel/ under the user's cache folder, without a trailing separator. It is created with
+    // zentrel/ under the user's state folder ($XDG_STATE_HOME, default ~/.local/state), without
+    // a trailing separator. It is created with
     // mode 0700; rtl::EPathError when it cannot be created, is a symbolic link, is no folder or
     // belongs to another user.
     static std::string WinDir();

@@ -13,6 +13,13 @@ uint8_t Scale(uint8_t channel, double factor)
     return static_cast<uint8_t>(v);
 }
 
+// The value as a 32-bit integer; EIntOverflow when it does not fit.
+int Fit(int64_t v)
+{
+    if (v < INT32_MIN || v > INT32_MAX) throw EIntOverflow();
+    return static_cast<int>(v);
+}
+
 } // namespace
 
 ui::TColor TGraphMath::RGBtoColor(uint8_t R, uint8_t G, uint8_t B) { return ui::RGB(R, G, B); }
@@ -26,8 +33,10 @@ ui::TColor TGraphMath::ColorBright(ui::TColor Color, double Factor)
 ui::TRect TGraphMath::CellRect(const ui::TRect& Rect, int Index, int Count, bool Vertical)
 {
     if (Count == 0) throw EDivByZero();
-    const int w = Rect.Right, h = Rect.Bottom;
-    const int q = Index / Count, r = Index % Count;
-    if (Vertical) return ui::TRect{q * w, r * h, (q + 1) * w, (r + 1) * h};
-    return ui::TRect{r * w, q * h, (r + 1) * w, (q + 1) * h};
+    // Computed in 64 bits: INT_MIN div -1 and the edges of far cells exceed 32 bits, and
+    // each value must come back into range.
+    const int64_t q = Fit(int64_t{Index} / Count), r = int64_t{Index} % Count;
+    const int64_t col = Vertical ? q : r, row = Vertical ? r : q;
+    const int64_t w = Rect.Right, h = Rect.Bottom;
+    return ui::TRect{Fit(col * w), Fit(row * h), Fit((col + 1) * w), Fit((row + 1) * h)};
 }

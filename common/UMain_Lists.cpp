@@ -20,7 +20,7 @@
 namespace {
 
 // Every listing takes the next number; a listing whose number is no longer the latest has
-// been overtaken by one started from inside it and stops.
+// been overtaken by one started from inside it, or stopped, and ends.
 unsigned g_listing = 0;
 
 void AddListed(const std::string& path, const std::string& name, const char* kind, win::TListView& view,
@@ -71,6 +71,8 @@ void TULists::ExtractFiles(const std::string& Dir, const std::string& Masks, win
         }
     }
 }
+
+void TULists::StopListing() { ++g_listing; }
 
 void TULists::AddItemToList(win::TListView& ListView, const std::string& Caption, const std::vector<std::string>& SubItems,
                             int ImageIndex, bool AtTop)

@@ -19,6 +19,8 @@ struct TULists {
     // listing started meanwhile ends this one.
     static void ExtractFiles(const std::string& Dir, const std::string& Masks, win::TListView& ListView,
                              win::TImageList& ImageList);
+    // Ends the running listing before its next entry (nothing when none runs).
+    static void StopListing();
     // A new entry at the top or the end. SubItems are added only when the first is not
     // empty; ImageIndex -1 keeps the default.
     static void AddItemToList(win::TListView& ListView, const std::string& Caption, const std::vector<std::string>& SubItems,

@@ -118,18 +118,6 @@ size_t ReadFull(int fd, uint8_t* buf, size_t size)
     return done;
 }
 
-bool WriteFull(int fd, const uint8_t* buf, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, buf + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 struct Fd {
     int fd = -1;
     ~Fd()
@@ -148,44 +136,21 @@ void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool 
     src.fd = ::open(Src.c_str(), O_RDONLY | O_CLOEXEC);
     if (src.fd < 0) rtl::RaiseOpenError(Src);
 
-    // The new content goes to a temporary file beside Dst that replaces Dst only when it is
-    // complete, so Dst may be Src and a failure keeps Dst's old content.
-    std::string tmpl = Dst + ".tmp-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    Fd tmp;
-    tmp.fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (tmp.fd < 0) rtl::RaiseCreateError(Dst);
-    const std::string tmpName(name.data());
-    bool ok = false;
-    try {
-        struct stat st {};
-        ::fchmod(tmp.fd, ::stat(Dst.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-        // Blocks of 256 KiB: read, combined in place while they are in the cache, written.
-        // (Larger blocks fall out of the cache; mapping the source was slower still.)
-        constexpr size_t kBlock = size_t(256) << 10;
-        std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
-        uint64_t offset = 0;
-        bool written = true;
-        for (;;) {
-            const size_t n = ReadFull(src.fd, buffer.get(), kBlock);
-            if (n == 0) break;
-            Combine(buffer.get(), n, key, offset, Encode);
-            if (!(written = WriteFull(tmp.fd, buffer.get(), n))) break;
-            offset += n;
-            if (n < kBlock) break;
-        }
-        ok = written;
-    } catch (...) {
-        ::unlink(tmpName.c_str());
-        throw;
+    // The new content replaces Dst only when it is complete, so Dst may be Src and a failure
+    // keeps Dst's old content.
+    rtl::TFileReplacement dst(Dst);
+    // Blocks of 256 KiB: read, combined in place while they are in the cache, written.
+    // (Larger blocks fall out of the cache; mapping the source was slower still.)
+    constexpr size_t kBlock = size_t(256) << 10;
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
+    uint64_t offset = 0;
+    for (;;) {
+        const size_t n = ReadFull(src.fd, buffer.get(), kBlock);
+        if (n == 0) break;
+        Combine(buffer.get(), n, key, offset, Encode);
+        if (dst.Stream().Write(buffer.get(), static_cast<int64_t>(n)) != static_cast<int64_t>(n)) rtl::RaiseCreateError(Dst);
+        offset += n;
+        if (n < kBlock) break;
     }
-    if (ok) {
-        ok = ::close(tmp.fd) == 0;
-        tmp.fd = -1;
-    }
-    if (!ok || ::rename(tmpName.c_str(), Dst.c_str()) != 0) {
-        ::unlink(tmpName.c_str());
-        rtl::RaiseCreateError(Dst);
-    }
+    dst.Commit();
 }

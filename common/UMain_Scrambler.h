@@ -21,8 +21,9 @@ struct TUScrambler {
     static constexpr const char* EncodingKeyVariable = "ZENTREL_ENCODING_KEY";
 
     // Writes to Dst the bytes of Src scrambled (Encode) or unscrambled with EncodingKey. Dst
-    // may be Src: the new content goes to a temporary file that is renamed over Dst, so a
-    // failed write keeps the old content. A missing Src does nothing.
+    // may be Src: the new content goes to a temporary file that is flushed to disk and renamed
+    // over Dst, so a failed write keeps the old content; a rewritten Dst keeps its mode, a new
+    // one gets the mode the umask gives. A missing Src does nothing.
     static void Encoding(const std::string& Src, const std::string& Dst, bool Encode);
     // Reads all of Src from its start and writes each byte plus (CodeStream) or minus
     // (DeCodeStream) the matching key byte to Dst from Dst's position. ERangeError for an

@@ -2,28 +2,12 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/KeyNames.h"
+#include "platform/rtl/Text.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-// Cuts s at every delim after appending one: k delimiters give k + 1 parts.
-std::vector<std::string> SplitParts(const std::string& s, char delim)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : s) {
-        if (c == delim) {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
-}
 
 // An empty part met while the result is still empty leaves no trace.
 void JoinPart(std::string& result, const std::string& part, char delim)
@@ -43,7 +27,7 @@ std::string TUStrings::ChangeChars(const std::string& s, char fromChar, char toC
 
 std::string TUStrings::LeftString(const std::string& s, char delim, int n)
 {
-    std::vector<std::string> parts = SplitParts(s, delim);
+    std::vector<std::string> parts = rtl::SplitAt(s, delim);
     long long keep = static_cast<long long>(parts.size()) - std::max(n, 0);
     std::string result;
     for (long long i = 0; i < keep; ++i) JoinPart(result, parts[static_cast<size_t>(i)], delim);
@@ -52,7 +36,7 @@ std::string TUStrings::LeftString(const std::string& s, char delim, int n)
 
 std::string TUStrings::ReverseString(const std::string& s, char delim, int n)
 {
-    std::vector<std::string> parts = SplitParts(s, delim);
+    std::vector<std::string> parts = rtl::SplitAt(s, delim);
     long long first = std::max(n, 0);
     std::string result;
     for (long long i = static_cast<long long>(parts.size()) - 1; i >= first; --i)

@@ -5,6 +5,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Text.h"
 
+#include <algorithm>
 #include <vector>
 
 using ui::TMenuItem;
@@ -108,7 +109,8 @@ std::string TDinamicMenu::CutPath(const std::string& S, char Ch, int K)
     size_t start = 0;
     for (size_t pos; (pos = S.find(Ch, start)) != std::string::npos; start = pos + 1)
         parts.push_back(S.substr(start, pos - start));
-    const int n = static_cast<int>(parts.size()) - K;
+    // A negative count keeps every part, as the other string routines take it as 0.
+    const int n = static_cast<int>(parts.size()) - std::max(K, 0);
     std::string result;
     for (int i = 0; i < n; ++i) {
         if (result.empty()) result = parts[static_cast<size_t>(i)];
@@ -223,26 +225,46 @@ TMenuItem* TDinamicMenu::PlaceEntry(TMenuItem* Parent, int Index, const std::str
 
 // ---- group paths ----
 
+// Caption by caption from Root. At each level the entries of that caption are tried in
+// menu order, groups first, then other entries that hold entries (a group read under a link
+// is reached through the link); the first chain that matches every caption wins, so a group
+// is found whatever kind of entry holds it and whichever sibling of its caption comes first.
 TMenuItem* TDinamicMenu::FindGroupExcept(TMenuItem* Root, const std::string& Path, const TMenuItem* Except) const
 {
-    TMenuItem* found = nullptr;
+    std::vector<std::string> captions;
     size_t start = 0;
-    for (size_t pos; (pos = Path.find('\t', start)) != std::string::npos; start = pos + 1) {
-        const std::string caption = Fold(Path.substr(start, pos - start));
-        TMenuItem* next = nullptr;
-        if (!caption.empty()) {
-            for (int i = 0; i < Root->Count(); ++i) {
-                TMenuItem* child = Root->Items(i);
-                if (child != Except && IsGroupEntry(child) && Fold(child->Caption()) == caption) {
-                    next = child;
-                    break;
-                }
-            }
+    for (size_t pos; (pos = Path.find('\t', start)) != std::string::npos; start = pos + 1)
+        captions.push_back(Fold(Path.substr(start, pos - start)));
+    if (captions.empty()) return nullptr;
+
+    struct Step {
+        TMenuItem* entry;
+        size_t level;  // the index of the caption the entry matched
+    };
+    std::vector<Step> pending;  // the entries still to try, the next one last
+    std::vector<TMenuItem*> groups, holders;
+    auto push = [&](TMenuItem* parent, size_t level) {
+        const std::string& caption = captions[level];
+        if (caption.empty()) return;
+        groups.clear();
+        holders.clear();
+        for (int i = 0; i < parent->Count(); ++i) {
+            TMenuItem* child = parent->Items(i);
+            if (child == Except || Fold(child->Caption()) != caption) continue;
+            if (IsGroupEntry(child)) groups.push_back(child);
+            else if (child->Count() > 0 && !IsAddItem(child)) holders.push_back(child);
         }
-        if (!next) return nullptr;
-        found = Root = next;
+        for (auto i = holders.rbegin(); i != holders.rend(); ++i) pending.push_back({*i, level});
+        for (auto i = groups.rbegin(); i != groups.rend(); ++i) pending.push_back({*i, level});
+    };
+    push(Root, 0);
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        if (step.level + 1 == captions.size()) return step.entry;
+        push(step.entry, step.level + 1);
     }
-    return found;
+    return nullptr;
 }
 
 TMenuItem* TDinamicMenu::FindGroup(TMenuItem* Root, const std::string& Path) const

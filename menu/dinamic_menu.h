@@ -48,8 +48,10 @@ public:
     void SetItemKind(int Kind) { ItemKind = Kind; }
     std::unique_ptr<ui::TMenuItem> NewItem(const std::string& Caption, const std::string& Hint,
                                            const std::string& ShortcutText, int Kind);
-    // The group that Path (a group path followed by one TAB) names below Root, looked up among
-    // groups only; nullptr when a caption is not found (callers then use the top level).
+    // The group that Path (a group path followed by one TAB) names below Root: at each level
+    // groups of the caption come first, then other entries of it that hold entries (a link
+    // with entries read under it); nullptr when no chain of entries matches every caption
+    // (callers then use the top level).
     ui::TMenuItem* FindGroup(ui::TMenuItem* Root, const std::string& Path) const;
     // Moves the model's "Add" entry of Parent (nullptr: the top level) to the end.
     void KeepAddLast(ui::TMenuItem* Parent, const std::string& Caption, const std::string& GroupPath);

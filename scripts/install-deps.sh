@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth imagemagick x11-utils xdotool
   shared-mime-info desktop-file-utils xdg-utils
   fonts-dejavu-core fonts-dejavu-extra
+  locales
 )
 
 missing=()

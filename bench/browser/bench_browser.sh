@@ -3,7 +3,8 @@
 # against a program that only shows a web view on the same local page. Both run under one
 # virtual X server, alternating; the page's load event sets its title, which the script sees
 # in the window's caption.
-# Prints the medians and their ratio (target: at most 1.3).
+# Prints the medians and their ratio (target: at most 1.3); exits non-zero when the target is
+# missed.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-7}
@@ -59,5 +60,10 @@ m = [float(x) for x in open(sys.argv[2])]
 mz, mm = statistics.median(z), statistics.median(m)
 print("ZTBrowser, demo document:  median %.3f s  (%s)" % (mz, " ".join("%.3f" % x for x in z)))
 print("minimal web view:          median %.3f s  (%s)" % (mm, " ".join("%.3f" % x for x in m)))
-print("ratio %.2f (target <= 1.3)" % (mz / mm))
+ratio = mz / mm
+print("ratio %.2f (target <= 1.3)" % ratio)
+if ratio > 1.3:
+    print("TARGET MISSED")
+    sys.exit(1)
+print("OK")
 PY

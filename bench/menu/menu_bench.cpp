@@ -1,7 +1,7 @@
 // Loads generated menu tree files of 10,000 and 20,000 entries (depths up to 6, a fifth of
 // them groups) into the menu model, and into the model and through the Qt bridge as the
 // browser does at start-up (with the flat menu hooked), and prints the times and the
-// ratios of the two sizes (best of the rounds).
+// ratios of the two sizes (best of the rounds). Exits with 1 when a target is missed.
 //   zt_menu_bench [rounds]
 #include "menu/FlatMenu.h"
 #include "menu/dinamic_menu.h"
@@ -130,5 +130,5 @@ int main(int argc, char** argv)
     std::printf("10000 entries through the bridge: %.2f ms (target < 100 ms)\n", results[0].bridge);
     const bool ok = modelRatio <= 2.3 && bridgeRatio <= 2.3 && results[0].bridge < 100.0;
     std::printf("%s\n", ok ? "OK" : "TARGET MISSED");
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "DateTime.h"
 
-#include <cstdio>
+#include <langinfo.h>
+#include <locale.h>
 
 namespace rtl {
 
@@ -11,31 +12,25 @@ std::function<time_t()>& Clock()
     return clock;
 }
 
-std::tm Local(time_t t)
+// t formatted with the format item (D_FMT or T_FMT) of the user's time locale.
+std::string UserFormat(time_t t, nl_item item)
 {
+    locale_t loc = ::newlocale(LC_TIME_MASK, "", locale_t(0));
+    if (!loc) loc = ::newlocale(LC_TIME_MASK, "C", locale_t(0));
+    if (!loc) return std::string();
     std::tm tm {};
     localtime_r(&t, &tm);
-    return tm;
+    char buf[256];
+    size_t n = ::strftime_l(buf, sizeof buf, ::nl_langinfo_l(item, loc), &tm, loc);
+    ::freelocale(loc);
+    return std::string(buf, n);
 }
 } // namespace
 
 time_t Now() { return Clock() ? Clock()() : std::time(nullptr); }
 void SetClock(std::function<time_t()> clock) { Clock() = std::move(clock); }
 
-std::string ShortDateText(time_t t)
-{
-    std::tm tm = Local(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
-    return buf;
-}
-
-std::string LongTimeText(time_t t)
-{
-    std::tm tm = Local(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
+std::string ShortDateText(time_t t) { return UserFormat(t, D_FMT); }
+std::string LongTimeText(time_t t) { return UserFormat(t, T_FMT); }
 
 } // namespace rtl

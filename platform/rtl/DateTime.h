@@ -10,7 +10,10 @@ namespace rtl {
 time_t Now();
 void SetClock(std::function<time_t()> clock);
 
-std::string ShortDateText(time_t t);   // "dd.mm.yyyy", 10 characters
-std::string LongTimeText(time_t t);    // "hh:mm:ss", 8 characters
+// t in local time, as text in the user's short date format and long time format: those of
+// the time locale the environment names (LC_ALL, LC_TIME, LANG), whatever locale the program
+// has set for itself; the "C" locale's when that one is not installed.
+std::string ShortDateText(time_t t);
+std::string LongTimeText(time_t t);
 
 } // namespace rtl

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) break;
             if (n == 0) RaiseReadError();
+            dst->NoteWritten(n);
             left -= n;
         }
     }
@@ -115,6 +117,13 @@ TFileStream::~TFileStream()
     if (fd_ >= 0) ::close(fd_);
 }
 
+bool TFileStream::Close()
+{
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+}
+
 int64_t TFileStream::Read(void* buffer, int64_t count)
 {
     int64_t done = 0;
@@ -138,7 +147,19 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
         if (n <= 0) break;
         done += n;
     }
+    NoteWritten(done);
     return done;
+}
+
+void TFileStream::NoteWritten(int64_t count)
+{
+    if (!writeBehind_) return;
+    // Every 8 MiB: start the write-out of what is dirty, without waiting for it.
+    unflushed_ += count;
+    if (unflushed_ >= (int64_t(8) << 20)) {
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        unflushed_ = 0;
+    }
 }
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin)
@@ -216,37 +237,85 @@ void WriteFileBytes(const std::string& fileName, const void* data, size_t size)
     f.WriteBuffer(data, static_cast<int64_t>(size));
 }
 
+// ---- replacing a file
+
+namespace {
+
+// A name for a temporary file beside name: the same folder and name (cut so the result stays
+// a valid file name), then ".tmp-" and six random characters.
+std::string TemporaryName(const std::string& name)
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 rng(std::random_device {}());
+    const size_t slash = name.rfind('/');
+    const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string tmp = name.substr(0, baseStart + std::min<size_t>(name.size() - baseStart, 200)) + ".tmp-";
+    for (int i = 0; i < 6; ++i) tmp += kChars[rng() % (sizeof kChars - 1)];
+    return tmp;
+}
+
+} // namespace
+
+TFileReplacement::TFileReplacement(const std::string& fileName)
+    : dirFd_(AT_FDCWD), name_(fileName), shownName_(fileName), sync_(true)
+{
+    Open(0666);
+    stream_->SetWriteBehind(true);
+    // A rewritten file keeps its mode; a new one has what the umask left of 0666.
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(stream_->Handle(), st.st_mode & 07777);
+}
+
+TFileReplacement::TFileReplacement(int dirFd, const std::string& name, const std::string& shownName, mode_t mode)
+    : dirFd_(dirFd), name_(name), shownName_(shownName), sync_(false)
+{
+    Open(mode);
+}
+
+void TFileReplacement::Open(mode_t mode)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tmp = TemporaryName(name_);
+        int fd = ::openat(dirFd_, tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            tmpName_ = tmp;
+            stream_ = std::make_unique<TFileStream>(fd, shownName_);
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    RaiseCreateError(shownName_);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (!committed_) Discard();
+}
+
+void TFileReplacement::Discard()
+{
+    stream_.reset();
+    ::unlinkat(dirFd_, tmpName_.c_str(), 0);
+}
+
+void TFileReplacement::Commit()
+{
+    if (committed_) return;
+    bool ok = !sync_ || ::fsync(stream_->Handle()) == 0;
+    ok = stream_->Close() && ok;
+    if (!ok || ::renameat(dirFd_, tmpName_.c_str(), dirFd_, name_.c_str()) != 0) {
+        Discard();
+        committed_ = true;   // nothing left to remove
+        RaiseCreateError(shownName_);
+    }
+    committed_ = true;
+}
+
 void WriteFileAtomic(const std::string& fileName, const void* data, size_t size)
 {
-    std::string tmp = fileName + ".tmp-XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) RaiseCreateError(fileName);
-    std::string tmpName(name.data());
-    auto fail = [&]() {
-        ::close(fd);
-        ::unlink(tmpName.c_str());
-        RaiseCreateError(fileName);
-    };
-    struct stat st {};
-    mode_t perm = 0644;
-    if (::stat(fileName.c_str(), &st) == 0) perm = st.st_mode & 07777;
-    ::fchmod(fd, perm);
-    const auto* p = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail();
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail();
-    ::close(fd);
-    if (::rename(tmpName.c_str(), fileName.c_str()) != 0) {
-        ::unlink(tmpName.c_str());
-        RaiseCreateError(fileName);
-    }
+    TFileReplacement file(fileName);
+    if (file.Stream().Write(data, static_cast<int64_t>(size)) != static_cast<int64_t>(size)) RaiseCreateError(fileName);
+    file.Commit();
 }
 
 } // namespace rtl

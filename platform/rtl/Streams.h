@@ -2,7 +2,9 @@
 // ReadBuffer/WriteBuffer move exactly the asked count or raise.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace rtl {
@@ -60,10 +62,19 @@ public:
     void SetSize(int64_t size) override;
     const std::string& FileName() const { return fileName_; }
     int Handle() const { return fd_; }
+    // Closes the file now; false when the system reports an error on closing.
+    bool Close();
+    // Starts writing the data to disk in the background as it is written, so that a flush at
+    // the end has little left to wait for.
+    void SetWriteBehind(bool on) { writeBehind_ = on; }
+    // Counts count bytes written to the file by other means than Write.
+    void NoteWritten(int64_t count);
 
 private:
     std::string fileName_;
     int fd_ = -1;
+    bool writeBehind_ = false;
+    int64_t unflushed_ = 0;
 };
 
 class TMemoryStream : public TStream {
@@ -85,11 +96,47 @@ private:
     int64_t pos_ = 0;
 };
 
+// A file that takes the place of another only once it is complete. It is written to a
+// temporary file beside the target; Commit closes it and renames it over the target, so until
+// then the target keeps its old content, and a replacement that is never committed (an error
+// on the way) removes its temporary file. A symbolic link at the target is replaced, never
+// written through.
+class TFileReplacement {
+public:
+    // A file the user keeps: Commit flushes the data to disk before the rename; a rewritten
+    // regular file keeps its mode, a new one gets the mode the user's umask gives
+    // (0666 & ~umask). EFCreateError when the temporary file cannot be made.
+    explicit TFileReplacement(const std::string& fileName);
+    // A new file Name in the open folder dirFd with mode (less the umask), whatever the file
+    // it replaces was; no flush. shownName names it in errors.
+    TFileReplacement(int dirFd, const std::string& name, const std::string& shownName, mode_t mode);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    TFileStream& Stream() { return *stream_; }
+    // Puts the new file in place; EFCreateError naming the target when it cannot be completed
+    // (the target keeps its old content and the temporary file is gone).
+    void Commit();
+
+private:
+    void Open(mode_t mode);
+    void Discard();
+
+    int dirFd_;
+    std::string name_;
+    std::string shownName_;
+    std::string tmpName_;
+    bool sync_;
+    bool committed_ = false;
+    std::unique_ptr<TFileStream> stream_;
+};
+
 // Whole-file helpers.
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);      // EFOpenError
 void WriteFileBytes(const std::string& fileName, const void* data, size_t size);  // EFCreateError
-// Writes to a temporary file in the same folder and renames it over fileName, so a failure
-// never destroys the previous content.
+// Replaces fileName as a TFileReplacement does, so a failure never destroys the previous
+// content; EFCreateError naming fileName on any failure.
 void WriteFileAtomic(const std::string& fileName, const void* data, size_t size);
 
 } // namespace rtl

@@ -34,4 +34,20 @@ bool StartsText(const std::string& prefix, const std::string& s)
 
 std::string IntToStr(long long v) { return std::to_string(v); }
 
+std::vector<std::string> SplitAt(const std::string& s, char delim)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : s) {
+        if (c == delim) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
 } // namespace rtl

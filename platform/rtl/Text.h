@@ -1,6 +1,7 @@
 // Byte-string helpers: ASCII-only case folding, as the programs compare names.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace rtl {
 
@@ -11,5 +12,7 @@ std::string UpperCase(const std::string& s);   // ASCII letters only
 bool SameText(const std::string& a, const std::string& b);
 bool StartsText(const std::string& prefix, const std::string& s);  // prefix of s, ignoring ASCII case
 std::string IntToStr(long long v);
+// s cut at every delim: k delimiters give k + 1 parts, empty ones included.
+std::vector<std::string> SplitAt(const std::string& s, char delim);
 
 } // namespace rtl

@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImageReader>
 #include <QPainter>
 
 namespace ui {
@@ -55,12 +54,7 @@ void TBitmap::Assign(const QImage& image)
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    const std::vector<uint8_t> bytes = rtl::ReadFileBytes(fileName);
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    QImage image = reader.read();
+    QImage image = ReadQtPicture(rtl::ReadFileBytes(fileName), "bmp");
     if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
     Assign(image);
 }

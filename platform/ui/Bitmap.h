@@ -26,7 +26,7 @@ public:
 
     TCanvas& Canvas() { return *canvas_; }
 
-    void LoadFromFile(const std::string& fileName);   // EFOpenError; EInvalidGraphic
+    void LoadFromFile(const std::string& fileName);   // EFOpenError; EInvalidGraphic (also over the size limit)
     void SaveToFile(const std::string& fileName) const;  // EFCreateError
 
     const QImage& Image() const { return image_; }

@@ -1,6 +1,7 @@
 #include "platform/ui/Jpeg.h"
 
 #include "platform/rtl/Streams.h"
+#include "platform/ui/Picture.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -63,6 +64,14 @@ QImage DecodeJpeg(const uint8_t* data, size_t size)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    // The declared size decides before the decoder or the image allocates anything for it.
+    try {
+        CheckPictureSize(cinfo.image_width, cinfo.image_height);
+    } catch (...) {
+        jpeg_destroy_decompress(&cinfo);
+        delete result;
+        throw;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     *result = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);

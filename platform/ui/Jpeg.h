@@ -16,9 +16,10 @@ public:
     const char* ClassName() const override { return "EJPEG"; }
 };
 
-// Decodes a whole JPEG file held in memory; EJPEG when it is damaged.
+// Decodes a whole JPEG file held in memory; EJPEG when it is damaged, EInvalidGraphic when
+// its declared size is over the picture size limit (CheckPictureSize).
 QImage DecodeJpeg(const uint8_t* data, size_t size);
-QImage LoadJpegFile(const std::string& fileName);   // EFOpenError, EJPEG
+QImage LoadJpegFile(const std::string& fileName);   // EFOpenError, EJPEG, EInvalidGraphic
 // Encodes an image (quality 0..100) as baseline JPEG.
 std::vector<uint8_t> EncodeJpeg(const QImage& image, int quality = 90);
 

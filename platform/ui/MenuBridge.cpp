@@ -198,8 +198,9 @@ bool TMenuBridge::ShowsShortcutText(const TMenuItem* item) const
 
 void TMenuBridge::UpdateAction(QAction* action, const TMenuItem* item) const
 {
-    QString text = QStr(item->Caption());
-    if (item->ShortCut() && ShowsShortcutText(item)) {
+    // A line has no text: the style would draw its "-" beside the line.
+    QString text = item->IsLine() ? QString() : QStr(item->Caption());
+    if (!item->IsLine() && item->ShortCut() && ShowsShortcutText(item)) {
         const std::string shortcut = rtl::ShortCutToText(item->ShortCut());
         if (!shortcut.empty()) text += QLatin1Char('\t') + QStr(shortcut);
     }

@@ -20,16 +20,29 @@ std::string Extension(const std::string& fileName)
     return rtl::LowerCase(fileName.substr(dot + 1));
 }
 
-QImage ReadWithQt(const std::vector<uint8_t>& bytes, const char* format)
+} // namespace
+
+void CheckPictureSize(int64_t width, int64_t height)
+{
+    const int64_t limitMb = QImageReader::allocationLimit();
+    if (limitMb <= 0 || width <= 0 || height <= 0) return;
+    // width x height <= pixels, by division so that no product can overflow.
+    const uint64_t pixels = uint64_t(limitMb) * 1024 * 1024 / 4;
+    if (uint64_t(width) <= pixels / uint64_t(height)) return;
+    throw EInvalidGraphic("Picture too large: " + std::to_string(width) + " x " + std::to_string(height)
+                          + " pixels need more than the " + std::to_string(limitMb) + " MB allowed");
+}
+
+QImage ReadQtPicture(const std::vector<uint8_t>& bytes, const char* format)
 {
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    const QSize size = reader.size();  // from the header alone
+    if (size.isValid()) CheckPictureSize(size.width(), size.height());
     return reader.read();
 }
-
-} // namespace
 
 void TPicture::LoadFromFile(const std::string& fileName)
 {
@@ -39,7 +52,7 @@ void TPicture::LoadFromFile(const std::string& fileName)
         return;
     }
     if (ext == "bmp" || ext == "ico") {
-        QImage image = ReadWithQt(rtl::ReadFileBytes(fileName), ext.c_str());
+        QImage image = ReadQtPicture(rtl::ReadFileBytes(fileName), ext.c_str());
         if (image.isNull())
             throw EInvalidGraphic(ext == "bmp" ? "Bitmap image is not valid" : "Icon image is not valid");
         image_ = image;

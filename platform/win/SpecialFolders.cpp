@@ -45,7 +45,7 @@ std::string HomeDir()
 
 std::string XdgDataHome() { return XdgBase("XDG_DATA_HOME", ".local/share"); }
 std::string XdgConfigHome() { return XdgBase("XDG_CONFIG_HOME", ".config"); }
-std::string XdgCacheHome() { return XdgBase("XDG_CACHE_HOME", ".cache"); }
+std::string XdgStateHome() { return XdgBase("XDG_STATE_HOME", ".local/state"); }
 
 std::string XdgDesktopDir()
 {
@@ -70,7 +70,7 @@ std::string XdgDesktopDir()
 std::string WindowsDirPath()
 {
     std::string dir = Env("ZENTREL_WINDOWS_DIR");
-    if (dir.empty()) dir = XdgCacheHome() + "/zentrel";
+    if (dir.empty()) dir = XdgStateHome() + "/zentrel";
     return DropTrailingSlashes(dir);
 }
 

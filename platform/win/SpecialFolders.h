@@ -19,10 +19,11 @@ namespace win {
 std::string HomeDir();          // $HOME, else the user database's home folder
 std::string XdgDataHome();      // $XDG_DATA_HOME when absolute, else $HOME/.local/share
 std::string XdgConfigHome();    // $XDG_CONFIG_HOME when absolute, else $HOME/.config
-std::string XdgCacheHome();     // $XDG_CACHE_HOME when absolute, else $HOME/.cache
+std::string XdgStateHome();     // $XDG_STATE_HOME when absolute, else $HOME/.local/state
 std::string XdgDesktopDir();    // XDG_DESKTOP_DIR of user-dirs.dirs, else $HOME/Desktop
 
-// Where the Windows folder lives: $ZENTREL_WINDOWS_DIR, else $XDG_CACHE_HOME/zentrel.
+// Where the Windows folder lives: $ZENTREL_WINDOWS_DIR, else $XDG_STATE_HOME/zentrel. It holds
+// the uninstaller's copy, which must outlive a cache cleaner, so it is state, not cache.
 // Only the path; the file routines' WinDir creates and checks the folder.
 std::string WindowsDirPath();
 

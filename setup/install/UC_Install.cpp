@@ -8,6 +8,7 @@
 #include "platform/win/DesktopEntry.h"
 #include "platform/win/SpecialFolders.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -65,7 +66,21 @@ TDriveTypeFn SetDriveTypeFunction(TDriveTypeFn Fn)
     return old;
 }
 
-bool CheckInstallPath(const std::string& Path, bool CreateIt)
+bool ForceFolder(const std::string& Folder, std::vector<std::string>& Created)
+{
+    if (Folder.empty() || Folder[0] != '/') return false;
+    std::string prefix;
+    for (const fs::path& part : fs::path(Folder).lexically_normal().relative_path()) {
+        if (part.empty()) continue;
+        prefix += "/" + part.string();
+        if (::mkdir(prefix.c_str(), 0777) == 0) Created.push_back(prefix);
+        else if (errno != EEXIST) return false;
+    }
+    std::error_code ec;
+    return fs::is_directory(Folder, ec);
+}
+
+bool CheckInstallPath(const std::string& Path, bool CreateIt, std::vector<std::string>* Created)
 {
     if (Path.empty() || Path[0] != '/') return false;
     switch (GetDriveType(Path)) {
@@ -78,9 +93,10 @@ bool CheckInstallPath(const std::string& Path, bool CreateIt)
         break;
     }
     if (!CreateIt) return true;
-    std::error_code ec;
-    fs::create_directories(Path, ec);
-    return fs::is_directory(Path, ec);
+    std::vector<std::string> made;
+    bool ok = ForceFolder(Path, made);
+    if (Created) Created->insert(Created->end(), made.begin(), made.end());
+    return ok;
 }
 
 std::string GetSpecialFolder(TSpecialFolder Folder)
@@ -131,13 +147,18 @@ bool SaveShellLink(const std::string& LinkFile, const TShellLink& Link)
 {
     std::vector<std::string> argv = {Link.Path};
     for (const std::string& a : SplitArguments(Link.Arguments)) argv.push_back(a);
-    std::string text = win::DesktopEntryText({
+    std::vector<std::pair<std::string, std::string>> keys = {
         {"Type", "Application"},
         {"Name", win::DesktopEscapeString(Link.Description)},
         {"Exec", win::DesktopExecValue(argv)},
         {"Path", win::DesktopEscapeString(Link.WorkingDirectory)},
         {"Terminal", "false"},
-    });
+    };
+    const TLauncherExtras& x = Link.Extras;
+    if (!x.Icon.empty()) keys.emplace_back("Icon", win::DesktopEscapeString(x.Icon));
+    if (!x.Categories.empty()) keys.emplace_back("Categories", win::DesktopEscapeString(x.Categories));
+    if (!x.Installation.empty()) keys.emplace_back(LauncherInstallationKey, win::DesktopEscapeString(x.Installation));
+    std::string text = win::DesktopEntryText(keys);
     try {
         rtl::WriteFileAtomic(LinkFile, text.data(), text.size());
         // Desktops start launchers from the desktop folder only when they are executable.
@@ -149,7 +170,8 @@ bool SaveShellLink(const std::string& LinkFile, const TShellLink& Link)
 }
 
 std::string CreateShortcut(const std::string& Target, const std::string& Arguments, const std::string& WorkDir,
-                           const std::string& LinkName, const std::string& Group, TShortcutPlace Place)
+                           const std::string& LinkName, const std::string& Group, TShortcutPlace Place,
+                           const TLauncherExtras& Extras)
 {
     if (Target.empty()) return "";
     std::string name = LinkName;
@@ -174,7 +196,22 @@ std::string CreateShortcut(const std::string& Target, const std::string& Argumen
         fs::create_directories(folder, ec);
     }
     std::string linkFile = folder + "/" + name + ".desktop";
-    return SaveShellLink(linkFile, {Target, Arguments, WorkDir, name}) ? linkFile : "";
+    return SaveShellLink(linkFile, {Target, Arguments, WorkDir, name, Extras}) ? linkFile : "";
+}
+
+std::string ShellQuote(const std::string& Word)
+{
+    std::string out = "\"";
+    for (char c : Word) {
+        if (c == '$' || c == '`' || c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string UninstallCommand(const std::string& Uninstaller, const std::string& LogFile)
+{
+    return ShellQuote(Uninstaller) + " " + ShellQuote("#uninstall") + " " + ShellQuote(LogFile);
 }
 
 std::string UninstallKey(const std::string& KeyName) { return std::string(UninstallKeyPrefix) + KeyName; }

@@ -48,8 +48,13 @@ TDriveTypeFn SetDriveTypeFunction(TDriveTypeFn Fn);
 
 // True when Path may take the installation: an absolute path on a drive that is not remote,
 // a CD-ROM or a RAM disk; with CreateIt the folder is created with its parents and must then
-// exist.
-bool CheckInstallPath(const std::string& Path, bool CreateIt);
+// exist. Created, when given, receives the folders that were made, outermost first.
+bool CheckInstallPath(const std::string& Path, bool CreateIt, std::vector<std::string>* Created = nullptr);
+
+// Makes the absolute folder Folder with every missing parent, one level at a time, and appends
+// each folder made to Created, outermost first (so an uninstall that removes folders in
+// reverse order removes the innermost first). True when Folder is a folder afterwards.
+bool ForceFolder(const std::string& Folder, std::vector<std::string>& Created);
 
 // The folder of a special folder, or empty for a value that names none.
 std::string GetSpecialFolder(TSpecialFolder Folder);
@@ -57,19 +62,30 @@ std::string GetSpecialFolder(TSpecialFolder Folder);
 // 5 start-up, 6 program files; empty for another index.
 std::string ReadShellFolder(int Index);
 
+// What a launcher carries besides its program: the picture and the menu groups that menus
+// show it with, and the mark that names the installation it belongs to (Uninstall deletes a
+// launcher only when its mark names the installation being removed). Empty fields are left out.
+struct TLauncherExtras {
+    std::string Icon;           // the picture's file, absolute
+    std::string Categories;     // menu categories, each ended by ';'
+    std::string Installation;   // the installation folder, absolute, without trailing separator
+};
+
 // What a launcher holds.
 struct TShellLink {
     std::string Path;               // the program
     std::string Arguments;          // its arguments, blank-separated, double quotes group
     std::string WorkingDirectory;
     std::string Description;        // the launcher's name
+    TLauncherExtras Extras;
 };
 
 // Writes a launcher (a freedesktop ".desktop" file) LinkName + ".desktop" into the folder
 // of Place; returns the path written, or empty when nothing was written (empty Target, no
 // folder, a failed write). An empty LinkName becomes "ShortCut to" + Target's file name.
 std::string CreateShortcut(const std::string& Target, const std::string& Arguments, const std::string& WorkDir,
-                           const std::string& LinkName, const std::string& Group, TShortcutPlace Place);
+                           const std::string& LinkName, const std::string& Group, TShortcutPlace Place,
+                           const TLauncherExtras& Extras = {});
 // Writes Link as a desktop entry to LinkFile (replacing the file, never writing through a
 // symbolic link); True when written.
 bool SaveShellLink(const std::string& LinkFile, const TShellLink& Link);
@@ -77,6 +93,13 @@ bool SaveShellLink(const std::string& LinkFile, const TShellLink& Link);
 // Splits an argument text the way a command line is split: blanks separate, double quotes
 // group and are removed.
 std::vector<std::string> SplitArguments(const std::string& Arguments);
+
+// One word of a command line that a POSIX shell runs: in double quotes, with '$', '`', '"'
+// and '\' escaped by a backslash, so that the shell hands the text on unchanged.
+std::string ShellQuote(const std::string& Word);
+// The uninstall command of the uninstall entry: the uninstaller, "#uninstall" and the log,
+// each quoted (unquoted, "#uninstall" would start a shell comment).
+std::string UninstallCommand(const std::string& Uninstaller, const std::string& LogFile);
 
 // The uninstall key of a product: UninstallKeyPrefix + KeyName.
 std::string UninstallKey(const std::string& KeyName);

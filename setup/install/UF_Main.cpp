@@ -1,16 +1,9 @@
 #include "setup/install/UF_Main.h"
 
 #include "common/UC_ShellWrap.h"
-#include "common/UC_UnInstall.h"
-#include "common/UC_UnInstall_Execute.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FolderSearch.h"
-#include "platform/rtl/Streams.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Jpeg.h"
-#include "platform/ui/Pump.h"
-#include "setup/install/InstallPack.h"
 #include "setup/install/UC_Install.h"
 
 #include <QCheckBox>
@@ -25,10 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace install {
@@ -164,7 +153,8 @@ void TForm1::FormCreate()
 void TForm1::ShowLocation()
 {
     BLoc->setText(QString::fromStdString(InstallDir));
-    BLoc->setCursorPosition(0);
+    // A long path shows its end: the folder that will be made, not the common start.
+    BLoc->setCursorPosition(BLoc->text().size());
 }
 
 void TForm1::ShowMessage(const std::string& Text)
@@ -177,8 +167,13 @@ void TForm1::Button4Click()
     std::string chosen;
     if (!ui::Dialogs().SelectFolder("install_directory_folder/ZTB_1.0", chosen)) return;
     std::string dir = JoinPath(chosen, InstallFolderName);
-    if (CheckInstallPath(dir, true)) InstallDir = dir;
-    else ShowMessage("Cannot install to this path.\n\rPlease choose another one.");
+    std::vector<std::string> made;
+    if (CheckInstallPath(dir, true, &made)) {
+        InstallDir = dir;
+        madeDirs_ = made;
+    } else {
+        ShowMessage("Cannot install to this path.\n\rPlease choose another one.");
+    }
     ShowLocation();
 }
 
@@ -205,134 +200,6 @@ void TForm1::StepProgress(int Delta)
 {
     PB->setValue(std::min(PB->value() + Delta, PB->maximum()));
     PB->repaint();
-}
-
-void TForm1::CopyUninstaller()
-{
-    const std::string source = JoinPath(SourceDir, UninstallProgram);
-    const std::string folder = ReadShellFolder(1);
-    if (folder.empty()) rtl::RaiseCreateError(UninstallProgram);
-    const std::string dest = JoinPath(folder, UninstallProgram);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec) && std::filesystem::create_directories(folder, ec))
-        chmod(folder.c_str(), 0700);
-    std::vector<uint8_t> bytes = rtl::ReadFileBytes(source);
-    // A new file renamed over the old one: a running uninstaller is not disturbed, and a
-    // symbolic link in its place is replaced, not written through.
-    rtl::WriteFileAtomic(dest, bytes.data(), bytes.size());
-    if (chmod(dest.c_str(), 0755) != 0) rtl::RaiseCreateError(dest);
-}
-
-void TForm1::MakeProgramsExecutable()
-{
-    for (const char* name : {MakerProgram, BrowserProgram}) {
-        const std::string path = JoinPath(InstallDir, name);
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, 0755);
-        ::close(fd);
-    }
-}
-
-void TForm1::Button5Click()
-{
-    // A click that arrives while the installation runs (in its message pass) does nothing.
-    if (running_) return;
-    ui::TReentryGuard guard(running_);
-    EnableControls(false);
-    ui::ProcessMessages();
-    bool completed = false;
-    try {
-        completed = Install();
-    } catch (...) {
-        EnableControls(true);
-        throw;
-    }
-    // However the sequence ended, the choosing state returns.
-    EnableControls(true);
-    if (!completed) return;
-    ShowMessage("Install completed.");
-    close();
-}
-
-bool TForm1::Install()
-{
-    const std::string archive = JoinPath(SourceDir, ArchiveName);
-    if (!rtl::FileExists(archive)) {
-        ShowMessage("Resource file not found");
-        close();
-        return false;
-    }
-    StepProgress(1);
-
-    // The archive is opened (and its password asked) before anything is written: a refused
-    // password or a file that is no archive installs nothing.
-    auto pack = TRscPackCustom::CreateFromFile<TInstallPack>(
-        archive, [this](const std::string& name, double f) { PackProgress(name, f); });
-    if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) {
-        // A refused password has been told already.
-        if (!pack->PasswordAsked()) ShowMessage("Resource file is not a valid archive");
-        return false;
-    }
-    if (!CheckInstallPath(InstallDir, true)) {
-        ShowMessage("Cannot install to this path.\n\rPlease choose another one.");
-        return false;
-    }
-
-    const std::string log = JoinPath(InstallDir, LogName);
-    const std::string maker = JoinPath(InstallDir, MakerProgram);
-    const std::string browser = JoinPath(InstallDir, BrowserProgram);
-    const std::string uninstaller = JoinPath(ReadShellFolder(1), UninstallProgram);
-
-    if (rtl::FileExists(log) || rtl::IsSymLink(log)) unlink(log.c_str());
-    {
-        TUInstLog first(lmAppend, log);
-        first.LogDelFile(log);
-    }
-    StepProgress(1);
-
-    pack->ExtractTo(InstallDir, log);
-    pack.reset();
-    MakeProgramsExecutable();
-    StepProgress(1);
-
-    {
-        TUInstLog Log(lmAppend, log);
-        Log.WriteEntry(leConfirmText, "Do you really want to uninstall Zentrel Browser ?");
-        StepProgress(1);
-        Log.WriteEntry(leDoneText, "Uninstall completed.");
-        StepProgress(1);
-
-        auto links = [&](TShortcutPlace place) {
-            Log.LogDelFile(CreateShortcut(maker, "", InstallDir, "ZTMaker ShortCut", "", place));
-            StepProgress(1);
-            Log.LogDelFile(CreateShortcut(browser, "", InstallDir, "ZTBrowser ShortCut", "", place));
-            StepProgress(1);
-        };
-        if (CB3->isChecked()) links(spDesktop);
-        if (CB2->isChecked()) links(spQuickLaunch);
-        if (CB1->isChecked()) {
-            std::string link = CreateShortcut(maker, "", InstallDir, "ZTMaker ShortCut", ProductName, spProgramsGroup);
-            Log.LogDelFile(link);
-            StepProgress(1);
-            // The group folder, with its trailing separator (nothing when the link failed).
-            Log.LogDelDir(link.empty() ? std::string() : link.substr(0, link.rfind('/') + 1));
-            StepProgress(1);
-            Log.LogDelFile(CreateShortcut(browser, "", InstallDir, "ZTBrowser ShortCut", ProductName, spProgramsGroup));
-            StepProgress(1);
-            Log.LogDelFile(CreateShortcut(uninstaller, "#uninstall \"" + log + "\"", InstallDir, "Uninstall",
-                                          ProductName, spProgramsGroup));
-            StepProgress(1);
-        }
-    }
-    CopyUninstaller();
-    StepProgress(1);
-
-    RegisterUninstall(win::HKEY_LOCAL_MACHINE, ProductUninstallKey, ProductName,
-                      "\"" + uninstaller + "\" #uninstall \"" + log + "\"", log);
-    StepProgress(1);
-    return true;
 }
 
 } // namespace install

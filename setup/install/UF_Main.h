@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class TUInstLog;
 
 namespace install {
 
@@ -23,6 +25,8 @@ inline constexpr const char* BrowserProgram = "ZTBrowser";
 inline constexpr const char* UninstallProgram = "Uninstall_ZTB";
 inline constexpr const char* InstallFolderName = "ZTB_1.0";
 inline constexpr const char* ProductName = "Zentrel Browser";
+// The product's picture that the launchers show, installed with the programs.
+inline constexpr const char* IconName = "zentrel.png";
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -62,11 +66,16 @@ public:
     QPushButton* Button5;
 
 private:
-    bool Install();            // the sequence; False when it stopped before the end
+    // The sequence; False when it stopped before the end. Notes receives what the closing
+    // message must add (shortcuts that were not made).
+    bool Install(std::string& Notes);
+    void MakeLaunchers(TUInstLog& Log, std::string& Notes);
     void MakeProgramsExecutable();
     void ShowMessage(const std::string& Text);
 
     bool running_ = false;
+    // The folders that choosing InstallDir made (the parents of the installation folder).
+    std::vector<std::string> madeDirs_;
 };
 
 } // namespace install

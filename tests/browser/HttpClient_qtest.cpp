@@ -70,6 +70,8 @@ TEST(HttpClient, RepliesThatAreNoSuccessFailAndLeaveBodyEmpty)
         {"server error", "HTTP/1.1 500 Oops\r\nContent-Length: 2\r\n\r\nno"},
         {"no header end", "HTTP/1.0 200 OK\r\nContent-Type: text/html"},
         {"no status line", "hello\r\n\r\nworld"},
+        {"a status line of another protocol", "ICY 200 OK\r\n\r\nmusic"},
+        {"redirect", "HTTP/1.0 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved"},
         {"cut short", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
         {"closed at once", ""},
     };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(GraphMath, RGBtoColorPutsRedLowAndBlueHigh)
 {
     EXPECT_EQ(TGraphMath::RGBtoColor(255, 0, 0), 0x0000FFu);
@@ -46,4 +48,39 @@ TEST(GraphMath, CellRectOfAStrip)
             << c.index << "/" << c.count << (c.vertical ? " vertical" : "");
     EXPECT_EQ(TGraphMath::CellRect({0, 0, 10, 20}, 3, 2, false), (ui::TRect{10, 20, 20, 40}));   // non-square cells
     EXPECT_THROW(TGraphMath::CellRect(cell, 3, 0, false), EDivByZero);
+}
+
+// Extreme indexes, counts and cell sizes: a rectangle when every edge fits in 32 bits, else
+// an overflow error; never a trap or a wrapped value.
+TEST(GraphMath, CellRectOfExtremeValuesFitsOrRaises)
+{
+    struct Case { ui::TRect cell; int index, count; bool vertical; ui::TRect expected; bool overflows; };
+    const ui::TRect c16{0, 0, 16, 16};
+    const Case cases[] = {
+        {c16, INT_MIN, -1, false, {}, true},               // the quotient itself is 2^31
+        {c16, INT_MIN, -1, true, {}, true},
+        {{0, 0, 0, 0}, INT_MIN, -1, false, {}, true},      // even for an empty cell
+        {c16, INT_MIN, 1, false, {}, true},                // row INT_MIN times 16
+        {c16, INT_MAX, 1, true, {}, true},
+        {{0, 0, 1, 1}, INT_MAX, 1, false, {}, true},       // the bottom edge is INT_MAX + 1
+        {{0, 0, INT_MAX, 1}, 1, 2, false, {}, true},       // the right edge is 2 * INT_MAX
+        {c16, INT_MAX, INT_MAX, false, {0, 16, 16, 32}, false},
+        {{0, 0, 1, 1}, INT_MIN, INT_MAX, false, {-1, -1, 0, 0}, false},
+        {{0, 0, 1, 1}, INT_MAX - 1, 1, false, {0, INT_MAX - 1, 1, INT_MAX}, false},
+        {c16, 5, -4, false, {16, -16, 32, 0}, false},      // negative counts truncate toward zero
+        {c16, -5, 4, true, {-16, -16, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << "/" << c.count << (c.vertical ? " vertical" : ""));
+        if (c.overflows) {
+            try {
+                TGraphMath::CellRect(c.cell, c.index, c.count, c.vertical);
+                ADD_FAILURE() << "no error";
+            } catch (const EIntOverflow& e) {
+                EXPECT_STREQ(e.what(), "Integer overflow");
+            }
+        } else {
+            EXPECT_EQ(TGraphMath::CellRect(c.cell, c.index, c.count, c.vertical), c.expected);
+        }
+    }
 }

@@ -2,7 +2,9 @@
 // setting.
 #include "common/UMain_Scrambler.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/FileReplacementChecks.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -138,4 +140,20 @@ TEST(Scrambler, KeyComesFromTheSettingOrTheFixedDefault)
     zt_test::WriteFile(dir / "f", std::string(9, '\0'));
     TUScrambler::Encoding(dir / "f", dir / "f", true);
     EXPECT_EQ(zt_test::ReadFile(dir / "f"), std::string("\0\0\0\0\0\0\0\x01\0", 9));
+}
+
+TEST(Scrambler, EncodingFlushesGivesUmaskModesAndSurvivesAFailedWrite)
+{
+    zt_test::TempDir dir;
+    zt_test::WriteFile(dir / "src", std::string(64 * 1024, 's'));
+    // A new Dst from another file; an existing one scrambled in place.
+    zt_test::ExpectReplacementRules([&](const std::string& path) {
+        TUScrambler::Encoding(rtl::FileExists(path) ? path : dir / "src", path, true);
+    });
+    zt_test::ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) {
+        TUScrambler::Encoding(dir / "src", path, true);
+    }, 8192);
+    zt_test::ExpectInterruptedWriteKeepsOldFile([](const std::string& path) {
+        TUScrambler::Encoding(path, path, true);   // in place
+    }, 8192);
 }

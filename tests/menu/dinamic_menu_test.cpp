@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 using menu_test::Dump;
@@ -139,6 +140,8 @@ TEST(MenuTextTest, Helpers)
     const Cut cuts[] = {
         {"A\tB\tC\t", 0, "A\tB\tC"}, {"A\tB\tC\t", 1, "A\tB"}, {"A\tB\tC\t", 3, ""}, {"A\tB\tC\t", 5, ""},
         {"A\tB\tC", 0, "A\tB"},      {"\t\tA\t", 0, "A"},      {"A\t\tB\t", 0, "A\t\tB"}, {"", 0, ""},
+        // A negative count is taken as 0; the extremes neither overflow nor read past the parts.
+        {"A\tB\tC\t", -1, "A\tB\tC"}, {"A\tB\t", INT_MIN, "A\tB"}, {"A\tB\t", INT_MAX, ""}, {"", -1, ""},
     };
     for (const Cut& c : cuts) EXPECT_EQ(TDinamicMenu::CutPath(c.s, '\t', c.k), c.out) << c.s << " " << c.k;
 }
@@ -166,7 +169,7 @@ TEST(MenuShortcutTest, TextRoundTrips)
     }
 }
 
-TEST(MenuPathTest, FindGroupLooksAmongGroupsOnly)
+TEST(MenuPathTest, FindGroupTakesGroupsBeforeOtherEntries)
 {
     Browser b;
     Load(b.model, FileText("B|(b)\r\n&b\r\n~C\r\n~~x|(x)\r\n"));
@@ -176,6 +179,37 @@ TEST(MenuPathTest, FindGroupLooksAmongGroupsOnly)
     EXPECT_EQ(b.model.FindGroup(top, "B\tX\t"), nullptr);
     EXPECT_EQ(b.model.FindGroup(top, "\t"), nullptr);
     EXPECT_EQ(TDinamicMenu::PathOf(top->Items(1)->Items(0)), "&b\tC");
+}
+
+// Groups read under links (and links that share a group's caption): every "Add" entry's path
+// names its own group, so what the authoring program adds through it lands there.
+TEST(MenuPathTest, EveryAddEntryResolvesToItsOwnGroup)
+{
+    Maker m;
+    Load(m.model, FileText("X|(x)\r\n~S\r\n~~y|(y)\r\nX\r\n~z|(z)\r\nL|(http://l)\r\n~G\r\n~~H\r\n"));
+    ui::TMenuItem* top = m.menu.Items();
+    std::vector<ui::TMenuItem*> adds;
+    std::vector<ui::TMenuItem*> todo{top};
+    while (!todo.empty()) {
+        ui::TMenuItem* item = todo.back();
+        todo.pop_back();
+        for (int i = 0; i < item->Count(); ++i) {
+            if (TDinamicMenu::IsAddItem(item->Items(i))) adds.push_back(item->Items(i));
+            todo.push_back(item->Items(i));
+        }
+    }
+    ASSERT_EQ(adds.size(), 5u);
+    for (ui::TMenuItem* add : adds) {
+        ui::TMenuItem* group = m.model.FindGroup(top, add->Hint() + '\t');
+        EXPECT_EQ(group ? group : top, add->Parent()) << add->Hint();
+    }
+    for (ui::TMenuItem* add : adds) m.model.AddItem(add->Hint(), "n", ikLocalFile, "n", "");
+    EXPECT_EQ(Dump(m.menu), "X{S{y,n,Add}},X{z,n,Add},L{G{H{n,Add},n,Add}},n,Add");
+
+    // The entries under a link are edited where they stand; a group of the caption comes first.
+    m.model.DeleteItem("L", 0);
+    m.model.DeleteItem("X", 0);
+    EXPECT_EQ(Dump(m.menu), "X{S{y,n,Add}},X{n,Add},L,n,Add");
 }
 
 // ---- editing ----

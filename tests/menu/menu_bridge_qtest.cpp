@@ -76,6 +76,7 @@ TEST(MenuBridgeTest, MirrorsTheTree)
     b.bridge.PopulateAll();
     // Not owner-drawn: the shortcut text stands in the action's text; separators stay as they are.
     EXPECT_EQ(Texts(g->actions()), (QStringList{"a\tCtrl+A", "|", "|", "&b"}));
+    EXPECT_EQ(g->actions()[1]->text(), "");   // the style would draw a line's "-" beside it
     EXPECT_EQ(g->actions()[0]->statusTip(), "http://a");
     EXPECT_TRUE(g->actions()[0]->shortcut().isEmpty());
 

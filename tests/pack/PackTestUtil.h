@@ -2,6 +2,7 @@
 #pragma once
 #include "common/UC_RscPack.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/support/CompiledLocale.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ inline void PackFolders(const std::vector<std::string>& roots, const std::string
 
 inline std::string FileBytes(const std::string& path) { return ReadFile(path); }
 
-// Fixes the clock and the time zone for one test.
+// Fixes the clock, the time zone (UTC) and the locale ("C") for one test.
 class FixedClock {
 public:
     explicit FixedClock(time_t t)
@@ -47,6 +48,7 @@ public:
 private:
     bool hadTz_ = false;
     std::string oldTz_;
+    CompiledLocale locale_ {"C"};
 };
 
 // Records progress calls.

@@ -23,6 +23,8 @@ struct RawPack {
     uint16_t sign = 101;
     uint8_t mode = 3;
     std::string password;
+    std::string date = "12/14/26";   // what the writer puts there in the "C" locale
+    std::string time = "14:30:05";
     std::vector<std::pair<std::string, std::string>> dirs;   // key, value
     std::vector<RawItem> items;
     std::optional<int64_t> countPos;   // default: right after the table
@@ -54,9 +56,9 @@ struct RawPack {
         std::string header;
         u16(header, sign);
         header += char(mode);
-        shortStr(header, "14.12.2026", 10);
+        shortStr(header, date, 10);
         shortStr(header, password, 30);
-        shortStr(header, "14:30:05", 8);
+        shortStr(header, time, 8);
         header += std::string(2, '\0');
         i32(header, 68);
         i32(header, countPos.value_or(cpos));

@@ -3,6 +3,7 @@
 #include "common/UC_UnInstall.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
+#include "tests/support/FileReplacementChecks.h"
 #include "tests/support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,13 @@ TEST(RscPackRead, DamagedPacksAreRefusedBeforeAnythingIsWritten)
         {"count position past the end", [](RawPack& p) { p.countPos = 100000; }},
         {"negative count position", [](RawPack& p) { p.countPos = -8; }},
         {"table count beyond the file", [](RawPack& p) { p.dirs.resize(0); p.items.clear(); }},  // patched below
+        // The data of a, b and c lie at 408, 412 and 414: each item's data must follow the
+        // item before it, so no byte is written twice.
+        {"data over the item before", [](RawPack& p) { p.items[1].offset = 408; }},
+        {"data over the item after", [](RawPack& p) { p.items[0].offset = 409; p.items[0].size = 3; }},
+        {"data in reverse order", [](RawPack& p) { p.items[0].offset = 410; p.items[1].offset = 408; }},
+        {"a gap between two items", [](RawPack& p) { p.items[0].size = 3; }},
+        {"an empty item placed elsewhere", [](RawPack& p) { p.items[2].offset = 408; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,6 +348,53 @@ TEST(RscPackRead, NeverWritesThroughASymbolicLink)
     EXPECT_EQ(t.Read("outside/f"), "original");
     EXPECT_EQ(t.Read("outside/top"), "original");
     EXPECT_EQ(ListTree(t / "outside"), (std::vector<std::string> {"f", "top"}));
+}
+
+TEST(RscPackRead, ExistingFilesAreReplacedNotWrittenInto)
+{
+    TempDir t;
+    t.Write("src/a", "new a");
+    t.Write("src/sub/b", "new b");
+    PackFolders({t / "src"}, t / "p");
+    // A hard link planted at a file's place, and an old file with a mode of its own.
+    t.Write("outside/a", "original, longer than the new content");
+    t.MakeDir("d/sub");
+    ASSERT_EQ(::link((t / "outside/a").c_str(), (t / "d/a").c_str()), 0);
+    t.Write("d/sub/b", "old b");
+    ASSERT_EQ(::chmod((t / "d/sub/b").c_str(), 0777), 0);
+
+    TRscPackCustom::CreateFromFile(t / "p")->ExtractTo(t / "d", "");
+    EXPECT_EQ(t.Read("d/a"), "new a");
+    EXPECT_EQ(t.Read("outside/a"), "original, longer than the new content");
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "outside/a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(t.Read("d/sub/b"), "new b");
+    EXPECT_EQ(ModeOf(t / "d/sub/b") & 0022, 0u);   // a new file, not the old one's mode
+    EXPECT_EQ(ListTree(t / "d"), (std::vector<std::string> {"a", "sub/", "sub/b"}));
+}
+
+TEST(RscPackRead, AFileWhoseDataFailsMidwayIsRemovedAndNotLogged)
+{
+    TempDir t;
+    t.Write("src/a", "first");
+    t.Write("src/b", std::string(200000, 'b'));
+    t.Write("src/c", "third");
+    PackFolders({t / "src"}, t / "p");
+    t.Write("old/b", "the old b");
+    for (const std::string dest : {"new", "old"}) {
+        SCOPED_TRACE(dest);
+        auto pack = TRscPackCustom::CreateFromFile(t / "p");
+        // The pack loses its end after it was opened: b's data ends early.
+        ASSERT_EQ(::truncate((t / "p").c_str(), pack->ItemControl().Items()[1].Offset + 100000), 0);
+        EXPECT_THROW(pack->ExtractTo(t / dest, t / dest + ".log"), rtl::EReadError);
+        EXPECT_EQ(t.Read(dest + "/a"), "first");
+        if (dest == "new") EXPECT_EQ(ListTree(t / dest), std::vector<std::string> {"a"});
+        else EXPECT_EQ(ListTree(t / dest), (std::vector<std::string> {"a", "b"}));
+        if (dest == "old") EXPECT_TRUE(t.Read("old/b") == "the old b") << "the old b changed";
+        EXPECT_EQ(t.Read(dest + ".log"), "[DelDir]%" + t / dest + "\r\n[DelFile]%" + t / dest + "/a\r\n");
+        PackFolders({t / "src"}, t / "p");
+    }
 }
 
 TEST(RscPackRead, UncreatableFileRaisesCreateErrorNamingIt)

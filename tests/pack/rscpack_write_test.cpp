@@ -2,8 +2,12 @@
 #include "RawPack.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
+#include "tests/support/CompiledLocale.h"
+#include "tests/support/FileReplacementChecks.h"
 #include "tests/support/RecordingSink.h"
+#include "tools/DocumentWriter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +32,7 @@ TEST(RscPackWrite, GoldenBytesOfASmallPack)
     TempDir t;
     t.Write("w/a.txt", "hello");
     t.Write("w/s/b", "");
-    FixedClock clock(1797258605);   // 14.12.2026 14:30:05 UTC
+    FixedClock clock(1797258605);   // 14 December 2026, 14:30:05 UTC, in the "C" locale
     InFolder(t.Path(), [] { PackFolders({"w"}, "p.pack"); });
 
     // A short string field: length byte, characters, zeros up to the width.
@@ -41,7 +45,7 @@ TEST(RscPackWrite, GoldenBytesOfASmallPack)
     auto bytes = [](std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); };
     const std::string want =
         bytes({0x65, 0x00, 0x03})                       // Sign 101, Mode 3
-        + field("14.12.2026", 10) + field("", 30) + field("14:30:05", 8)
+        + field("12/14/26", 10) + field("", 30) + field("14:30:05", 8)
         + bytes({0, 0})                                 // spare
         + bytes({0x44, 0, 0, 0, 0x54, 0, 0, 0, 0x28, 0x01, 0, 0})   // DirPos 68, CountPos 84, DataPos 296
         + bytes({2, 0, 1, 0, '1', 1, 0, 'w', 1, 0, '1', 3, 0, 'w', '\\', 's'})  // ("1","w"), ("1","w\s")
@@ -202,6 +206,34 @@ TEST(RscPackWrite, LongNamesShowTheMessageAndFailTheSave)
     EXPECT_FALSE(rtl::FileExists(t / "long.pack"));
 }
 
+TEST(RscPackWrite, NameLengthIsCountedInBytes)
+{
+    // A Cyrillic letter takes two bytes: 42 of them fill the 84-byte field, 45 do not.
+    auto cyrillic = [](size_t letters) {
+        std::string s;
+        for (size_t i = 0; i < letters; ++i) s += "\xD0\xB6";   // U+0436
+        return s;
+    };
+    TempDir t;
+    t.Write("fits/" + cyrillic(42), "x");
+    t.Write("long/" + cyrillic(45), "x");
+    {
+        RecordingSink sink;
+        PackFolders({t / "fits"}, t / "fits.pack");
+        EXPECT_TRUE(sink.Boxes().empty());
+        EXPECT_EQ(TRscPackCustom::CreateFromFile(t / "fits.pack")->ItemControl().Items().at(0).Name.Text(), cyrillic(42));
+    }
+    RecordingSink sink;
+    try {
+        PackFolders({t / "long"}, t / "long.pack");
+        FAIL() << "saved";
+    } catch (const rtl::EPackError& e) {
+        EXPECT_THAT(e.Message(), ::testing::HasSubstr("is longer than 84 bytes"));
+    }
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string> {"file name to long"}));
+    EXPECT_FALSE(rtl::FileExists(t / "long.pack"));
+}
+
 TEST(RscPackWrite, NamesThePackCannotCarryAreRefusedBeforeWriting)
 {
     const char* bad[] = {"back\\slash", "line\nbreak", "tab\tname"};
@@ -280,6 +312,43 @@ TEST(RscPackWrite, ProgressReportsEachItemBeforeOne)
     pack.SaveToFile(t / "p");
     std::vector<std::pair<std::string, double>> want = {{"a", 0.0}, {"b", 1.0 / 3}, {"c", 2.0 / 3}};
     EXPECT_EQ(log.calls, want);
+}
+
+TEST(RscPackWrite, HeaderDateAndTimeAreInTheUsersFormats)
+{
+    TempDir t;
+    t.Write("w/a", "x");
+    FixedClock clock(1797258605);   // 14 December 2026, 14:30:05 UTC
+    struct Case {
+        const char* locale;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"en_US", "12/14/2026", "02:30:05"},   // "02:30:05 PM" cut to 8
+        {"de_DE", "14.12.2026", "14:30:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        CompiledLocale locale(c.locale);
+        PackFolders({t / "w"}, t / "p");
+        const std::string bytes = t.Read("p");
+        auto h = TRscPackHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
+        EXPECT_EQ(h.Date.Text(), c.date);
+        EXPECT_EQ(h.Time.Text(), c.time);
+        EXPECT_EQ(TRscPackCustom::CreateFromFile(t / "p")->Mode(), rpmOpenLogged);   // readers ignore them
+    }
+}
+
+TEST(RscPackWrite, SaveReplacesTheFileOnlyWhenCompleteWithTheRightMode)
+{
+    TempDir src;
+    for (int i = 0; i < 8; ++i) src.Write("d/" + std::string(i < 4 ? "" : "s/") + "f" + std::to_string(i), std::string(4000, char('a' + i)));
+    ExpectReplacementRules([&](const std::string& path) { PackFolders({src / "d"}, path); });
+    // 32 KB of data under a 16 KB file-size limit: the old file stays whole, and neither a
+    // partial pack nor a temporary file is left; the tools that write packs go the same way.
+    ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) { PackFolders({src / "d"}, path, rpmBuild); }, 16384);
+    ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) { ztdoc::WritePack(src / "d", path); }, 16384);
+    ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) { ztdoc::WriteDocument(src / "d", path); }, 16384);
 }
 
 } // namespace

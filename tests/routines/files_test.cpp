@@ -223,8 +223,18 @@ TEST(FileRoutines, WinDirIsAPrivateFolderOfTheUser)
     {
         ScopedEnv noOverride("ZENTREL_WINDOWS_DIR", "");
         ScopedEnv cache("XDG_CACHE_HOME", t / "cache");
-        EXPECT_EQ(TUFiles::WinDir(), t / "cache/zentrel");
-        EXPECT_TRUE(fs::is_directory(t / "cache/zentrel"));
+        ScopedEnv state("XDG_STATE_HOME", t / "state");
+        EXPECT_EQ(TUFiles::WinDir(), t / "state/zentrel");
+        EXPECT_TRUE(fs::is_directory(t / "state/zentrel"));
+        EXPECT_FALSE(fs::exists(t / "cache"));
+    }
+    {
+        // Without XDG_STATE_HOME: the state folder under the home folder.
+        ScopedEnv noOverride("ZENTREL_WINDOWS_DIR", "");
+        ScopedEnv home("HOME", t / "home");
+        ScopedEnv state("XDG_STATE_HOME", "");
+        EXPECT_EQ(TUFiles::WinDir(), t / "home/.local/state/zentrel");
+        EXPECT_TRUE(fs::is_directory(t / "home/.local/state/zentrel"));
     }
     {
         t.MakeDir("wide");

@@ -26,6 +26,8 @@ TEST(StringRoutines, ReverseStringTurnsNodeFirstPathsRootFirst)
         {"a;;b", ';', 0, "b;;a"},    // an empty part later on keeps its delimiter
         {"", ';', 0, ""},
         {"a;b", ';', -1, "b;a"},     // a negative count is taken as 0
+        {"a;b", ';', INT_MIN, "b;a"},
+        {"a;b", ';', INT_MAX, ""},
     };
     for (const PartCase& c : cases)
         EXPECT_EQ(TUStrings::ReverseString(c.s, c.delim, c.n), c.expected) << c.s << " n=" << c.n;
@@ -41,6 +43,8 @@ TEST(StringRoutines, LeftStringDropsPartsFromTheEnd)
         {";b;c", ';', 1, "b"},       // a leading empty part leaves no trace
         {"a;b;", ';', 1, "a;b"},
         {"a;b", ';', -2, "a;b"},
+        {"a;b", ';', INT_MIN, "a;b"},
+        {"a;b", ';', INT_MAX, ""},
     };
     for (const PartCase& c : cases)
         EXPECT_EQ(TUStrings::LeftString(c.s, c.delim, c.n), c.expected) << c.s << " n=" << c.n;

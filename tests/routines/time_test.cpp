@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -47,10 +51,36 @@ TEST(TimeRoutines, ExtractToTimeOfLargeAndNegativeValues)
     EXPECT_EQ(TUTime::ExtractToTime(INT_MAX), "596523:14:07");
 }
 
+// The machine's time zone for one test, restored afterwards.
+class TimeZone {
+public:
+    explicit TimeZone(const char* tz)
+    {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        if (old_) setenv("TZ", old_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
 TEST(TimeRoutines, CurentDateIsTheUtcDate)
 {
-    // 2026-03-01 00:30 UTC: already March in Greenwich, still February to the west of it.
-    rtl::SetClock([] { return time_t(1772325000); });
+    // Five hours west of Greenwich (a POSIX zone, no zone database needed): at 2026-03-01
+    // 00:30 UTC it is already March in Greenwich and still February there.
+    TimeZone west("XST5");
+    const time_t instant = 1772325000;
+    std::tm local {};
+    ASSERT_EQ(localtime_r(&instant, &local)->tm_mday, 28);  // the zone is in force
+
+    rtl::SetClock([instant] { return instant; });
     uint16_t y = 0, m = 0, d = 0;
     TUTime::CurentDate(y, m, d);
     rtl::SetClock({});

@@ -1,5 +1,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/FileReplacementChecks.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,15 @@ TEST(Streams, WriteFileAtomicReplacesAndKeepsMode)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(zt_test::ListTree(t.Path()), std::vector<std::string> {"doc"});
     EXPECT_THROW(rtl::WriteFileAtomic(t / "none/doc", "x", 1), rtl::EFCreateError);
+}
+
+TEST(Streams, WriteFileAtomicFlushesGivesUmaskModesAndSurvivesAFailedWrite)
+{
+    zt_test::ExpectReplacementRules([](const std::string& path) { rtl::WriteFileAtomic(path, "new content", 11); });
+    zt_test::ExpectInterruptedWriteKeepsOldFile([](const std::string& path) {
+        const std::string big(64 * 1024, 'b');
+        rtl::WriteFileAtomic(path, big.data(), big.size());
+    }, 8192);
 }
 
 } // namespace

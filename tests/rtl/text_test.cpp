@@ -1,6 +1,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
+#include "tests/support/CompiledLocale.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +76,28 @@ TEST(StrToInt, AcceptsWhatTheClassLibraryAccepts)
     }
 }
 
-TEST(DateTime, ShortDateAndLongTimeWithInjectedClock)
+TEST(DateTime, ShortDateAndLongTimeFollowTheUsersLocale)
 {
     const char* old = std::getenv("TZ");
     std::string saved = old ? old : "";
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    rtl::SetClock([] { return time_t(1797258605); });
-    EXPECT_EQ(rtl::ShortDateText(rtl::Now()), "14.12.2026");
-    EXPECT_EQ(rtl::LongTimeText(rtl::Now()), "14:30:05");
-    EXPECT_EQ(rtl::ShortDateText(0), "01.01.1970");
+    rtl::SetClock([] { return time_t(1797258605); });   // 14 December 2026, 14:30:05 UTC
+    struct Case {
+        const char* locale;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"C", "12/14/26", "14:30:05"},
+        {"en_US", "12/14/2026", "02:30:05 PM"},
+        {"de_DE", "14.12.2026", "14:30:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        zt_test::CompiledLocale locale(c.locale);
+        EXPECT_EQ(rtl::ShortDateText(rtl::Now()), c.date);
+        EXPECT_EQ(rtl::LongTimeText(rtl::Now()), c.time);
+    }
     rtl::SetClock({});
     EXPECT_GT(rtl::Now(), time_t(1797258605) - 86400 * 3650);
     if (old) ::setenv("TZ", saved.c_str(), 1);

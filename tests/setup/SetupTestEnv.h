@@ -5,6 +5,7 @@
 #include "setup/install/UC_Install.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -22,6 +23,7 @@ public:
         Set("XDG_DATA_HOME", dir_ / "home/.local/share");
         Set("XDG_CONFIG_HOME", dir_ / "home/.config");
         Set("XDG_CACHE_HOME", dir_ / "home/.cache");
+        Set("XDG_STATE_HOME", dir_ / "home/.local/state");
         Set("ZENTREL_REGISTRY_DIR", dir_ / "registry");
         Set("ZENTREL_WINDOWS_DIR", dir_ / "windows");
         dir_.MakeDir("home/Desktop");
@@ -83,6 +85,23 @@ inline DesktopFile ReadDesktopFile(const std::string& path)
     }
     if (d.keys.count("Exec")) win::DesktopSplitExec(d.keys["Exec"], d.exec);
     return d;
+}
+
+// What desktop-file-validate says about a desktop entry file: empty when the file passes
+// without any remark (hints and warnings count), else its output and exit status.
+inline std::string DesktopFileRemarks(const std::string& path)
+{
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    FILE* p = popen(("desktop-file-validate " + quoted + " 2>&1").c_str(), "r");
+    if (!p) return "desktop-file-validate did not start";
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    if (status != 0) out += "exit status " + std::to_string(status);
+    return out;
 }
 
 } // namespace zt_test

@@ -12,6 +12,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 export HOME=$WORK/home
 export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache
+export XDG_STATE_HOME=$HOME/.local/state
 export ZENTREL_REGISTRY_DIR=$WORK/registry ZENTREL_WINDOWS_DIR=$WORK/windows
 mkdir -p "$HOME/Desktop" "$XDG_DATA_HOME/applications"
 
@@ -62,6 +63,12 @@ for link in "$HOME/Desktop/ZTBrowser ShortCut.desktop" "$QUICK/ZTBrowser ShortCu
     [ -f "$link" ] || fail "launcher missing: $link"
 done
 grep -q "^Path=$INST\$" "$GROUP/Uninstall.desktop" || fail "launcher without its working folder"
+[ -f "$INST/zentrel.png" ] || fail "icon not installed"
+for link in "$HOME/Desktop"/*.desktop "$QUICK"/*.desktop "$GROUP"/*.desktop; do
+    grep -qx "Icon=$INST/zentrel.png" "$link" || fail "launcher without the icon: $link"
+    grep -qx "X-Zentrel-Installation=$INST" "$link" || fail "launcher without its installation: $link"
+    remarks=$(desktop-file-validate "$link" 2>&1) && [ -z "$remarks" ] || fail "$link: $remarks"
+done
 head -1 "$INST/uinst.log" | grep -q "^\[DelFile\]%$INST/uinst.log"$'\r'"\$" || fail "log does not list itself first"
 grep -q "^\[DelKey\]%HKEY_LM%\\\\SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Zentrel Browser"$'\r'"\$" \
     "$INST/uinst.log" || fail "log without the uninstall key"
@@ -73,10 +80,10 @@ command=${line#*\"UninstallString\" \"}
 command=${command%\"}
 command=${command//\\\"/\"}
 command=${command//\\\\/\\}
-mapfile -t argv < <(printf '%s' "$command" | xargs -n1 printf '%s\n')
-[ "${argv[0]}" = "$WORK/windows/Uninstall_ZTB" ] || fail "uninstall command names ${argv[0]}"
+case $command in "\"$WORK/windows/Uninstall_ZTB\" "*) ;; *) fail "uninstall command is $command" ;; esac
 
-"${argv[@]}" &
+# Run as a desktop's uninstall manager runs it: by a POSIX shell.
+sh -c "$command" &
 pid=$!
 confirm=$(find_window "Confirm")
 main=$(find_window "Uninstall")
@@ -89,7 +96,7 @@ wait_exit $pid Uninstall
 [ ! -e "$INST" ] || fail "installation folder left: $(ls -A "$INST")"
 [ ! -e "$GROUP" ] || fail "group folder left"
 [ -z "$(ls -A "$HOME/Desktop")" ] || fail "desktop launchers left"
-[ -z "$(ls -A "$QUICK")" ] || fail "Quick Launch launchers left"
+[ ! -e "$QUICK" ] || [ -z "$(ls -A "$QUICK")" ] || fail "Quick Launch launchers left"
 [ "$(ls -A "$WORK/windows")" = "Uninstall_ZTB" ] || fail "Windows folder holds $(ls -A "$WORK/windows")"
 ! grep -q '"Zentrel Browser"' "$ZENTREL_REGISTRY_DIR"/* || fail "product key left in the store"
 echo "end_to_end: installed and removed"

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -79,6 +80,7 @@ protected:
         d.Write("stage/ZTBrowser", "browser program");
         d.Write("stage/setup.htm", "<html>setup</html>");
         d.Write("stage/help/help.htm", "<html>help</html>");
+        d.Write("stage/zentrel.png", "picture");
         d.Write("product/Uninstall_ZTB", "uninstaller program");
         source = d / "product/";
         archive = d / "product/data.arh";
@@ -93,11 +95,17 @@ protected:
     {
         return {"[DelDir]%" + inst, "[DelDir]%" + inst + "/help", "[DelFile]%" + inst + "/ZTBrowser",
                 "[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/setup.htm",
-                "[DelFile]%" + inst + "/help/help.htm"};
+                "[DelFile]%" + inst + "/zentrel.png", "[DelFile]%" + inst + "/help/help.htm"};
     }
-    std::vector<std::string> Expected(bool desktop, bool quick, bool start) const
+    // The log of an installation; fresh: the first one, which makes the parents of the
+    // installation folder and our Quick Launch folder (the desktop and programs folders exist).
+    std::vector<std::string> Expected(bool desktop, bool quick, bool start, bool fresh = true) const
     {
         std::vector<std::string> l = {"[DelFile]%" + log};
+        if (fresh) {
+            l.push_back("[DelDir]%" + env.Home() + "/.local/share/zentrel");
+            l.push_back("[DelDir]%" + env.ProgramFiles());
+        }
         for (const std::string& s : ArchiveLines()) l.push_back(s);
         l.push_back("[UImes 1]%Do you really want to uninstall Zentrel Browser ?");
         l.push_back("[UImes 2]%Uninstall completed.");
@@ -106,6 +114,7 @@ protected:
             l.push_back("[DelFile]%" + env.Desktop() + "/ZTBrowser ShortCut.desktop");
         }
         if (quick) {
+            if (fresh) l.push_back("[DelDir]%" + env.QuickLaunch());
             l.push_back("[DelFile]%" + env.QuickLaunch() + "/ZTMaker ShortCut.desktop");
             l.push_back("[DelFile]%" + env.QuickLaunch() + "/ZTBrowser ShortCut.desktop");
         }
@@ -120,6 +129,18 @@ protected:
         l.push_back("[DelValue]%HKEY_LM%" + UKey + "%UninstallString");
         l.push_back("[DelKey]%HKEY_LM%" + UKey);
         return l;
+    }
+    // Installs with the given choices and answers every box with OK; the last box's text.
+    std::string RunInstall(bool start, bool quick, bool desktop)
+    {
+        install::TForm1 form(source);
+        form.CB1->setChecked(start);
+        form.CB2->setChecked(quick);
+        form.CB3->setChecked(desktop);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        return dialogs.Asked().empty() ? std::string() : dialogs.Asked().back().text;
     }
     bool ProductKeyExists() const { return win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey); }
     void ExpectNothingInstalled() const
@@ -187,6 +208,9 @@ TEST_F(InstallRun, WindowAsCreated)
 TEST_F(InstallRun, DefaultChoices)
 {
     env.Dir().Write("product/ignored", "");
+    // An uninstaller that records the arguments it is started with.
+    const std::string fakeUninstaller = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$ZT_ARGS_OUT\"\n";
+    env.Dir().Write("product/Uninstall_ZTB", fakeUninstaller);
     install::TForm1 form(source);
     std::vector<int> progress;
     QObject::connect(form.PB, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
@@ -200,13 +224,19 @@ TEST_F(InstallRun, DefaultChoices)
     EXPECT_EQ(zt_test::ReadFile(inst + "/help/help.htm"), "<html>help</html>");
     EXPECT_TRUE(Executable(inst + "/ZTMaker"));
     EXPECT_TRUE(Executable(inst + "/ZTBrowser"));
-    EXPECT_EQ(zt_test::ReadFile(uninstaller), "uninstaller program");
+    EXPECT_EQ(zt_test::ReadFile(uninstaller), fakeUninstaller);
     EXPECT_TRUE(Executable(uninstaller));
 
     win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKey(UKey, false));
     EXPECT_EQ(reg.ReadString("DisplayName"), "Zentrel Browser");
-    EXPECT_EQ(reg.ReadString("UninstallString"), "\"" + uninstaller + "\" #uninstall \"" + log + "\"");
+    // The stored command, run by a POSIX shell, starts the uninstaller with "#uninstall" and
+    // the log.
+    const std::string args = env.Dir() / "args.txt";
+    setenv("ZT_ARGS_OUT", args.c_str(), 1);
+    EXPECT_EQ(std::system(reg.ReadString("UninstallString").c_str()), 0);
+    unsetenv("ZT_ARGS_OUT");
+    EXPECT_EQ(zt_test::ReadFile(args), "#uninstall\n" + log + "\n");
 
     zt_test::DesktopFile maker = zt_test::ReadDesktopFile(env.QuickLaunch() + "/ZTMaker ShortCut.desktop");
     EXPECT_EQ(maker.exec, (std::vector<std::string>{inst + "/ZTMaker"}));
@@ -226,26 +256,15 @@ TEST_F(InstallRun, DefaultChoices)
 TEST_F(InstallRun, DesktopOnlyAndNoBox)
 {
     {
-        install::TForm1 form(source);
-        form.CB1->setChecked(false);
-        form.CB2->setChecked(false);
-        form.CB3->setChecked(true);
-        ScriptedDialogs dialogs;
-        dialogs.Box(ui::mrOK);
-        form.Button5Click();
+        EXPECT_EQ(RunInstall(false, false, true), "Install completed.");
         EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(true, false, false));
         EXPECT_EQ(zt_test::ReadDesktopFile(env.Desktop() + "/ZTBrowser ShortCut.desktop").exec,
                   (std::vector<std::string>{inst + "/ZTBrowser"}));
     }
     {
         // Installing again: the old log is replaced, not added to.
-        install::TForm1 form(source);
-        form.CB1->setChecked(false);
-        form.CB2->setChecked(false);
-        ScriptedDialogs dialogs;
-        dialogs.Box(ui::mrOK);
-        form.Button5Click();
-        EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, false, false));
+        EXPECT_EQ(RunInstall(false, false, false), "Install completed.");
+        EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, false, false, false));
         EXPECT_TRUE(fs::exists(uninstaller));
         EXPECT_TRUE(ProductKeyExists());
     }
@@ -401,6 +420,174 @@ TEST_F(InstallRun, InstallFolderChoice)
     form.Button4Click();
     EXPECT_EQ(dialogs.Asked().back().text, "Cannot install to this path.\n\rPlease choose another one.");
     EXPECT_EQ(form.InstallDir, apps + "/ZTB_1.0");
+}
+
+TEST_F(InstallRun, ArchiveHoldingAFileInstallWritesItselfIsRefused)
+{
+    // Where the Windows folder lies inside the installation folder, the uninstaller's copy is
+    // one of Install's own files there too.
+    const struct {
+        std::string item;   // under the staging folder; a trailing '/' makes a folder
+        bool windowsInside;
+    } refused[] = {
+        {"uinst.log", false},                 // would rewrite the log while it is written
+        {"UINST.LOG", false},                 // the same file on a drive that ignores letter case
+        {"uinst.log/", false},                // a folder in the log's place
+        {"win/Uninstall_ZTB", true},          // the uninstaller's copy
+        {"win", true},                        // a file in the place of the uninstaller's folder
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.item);
+        const std::string stage = env.Dir() / ("stage-" + std::to_string(&c - refused));
+        fs::copy(env.Dir() / "stage", stage, fs::copy_options::recursive);
+        if (c.item.back() == '/') fs::create_directories(stage + "/" + c.item);
+        else zt_test::WriteFile(stage + "/" + c.item, "[DelFile]%/home/someone/precious\r\n");
+        WritePack(stage, archive);
+        if (c.windowsInside) setenv("ZENTREL_WINDOWS_DIR", (inst + "/win").c_str(), 1);
+        install::TForm1 form(source);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        setenv("ZENTREL_WINDOWS_DIR", env.Windows().c_str(), 1);
+        ASSERT_EQ(dialogs.Asked().size(), 1u);
+        EXPECT_NE(dialogs.Asked()[0].text.find("a file that Install writes itself"), std::string::npos)
+            << dialogs.Asked()[0].text;
+        ExpectNothingInstalled();
+        ExpectChoosingState(form);
+    }
+    // The same names deeper down, or beside the Windows folder elsewhere, are ordinary files.
+    env.Dir().Write("stage/help/uinst.log", "x");
+    env.Dir().Write("stage/Uninstall_ZTB", "x");
+    WritePack(env.Dir() / "stage", archive);
+    EXPECT_EQ(RunInstall(true, true, false), "Install completed.");
+    EXPECT_EQ(zt_test::ReadFile(inst + "/help/uinst.log"), "x");
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)).front(), "[DelFile]%" + log);
+}
+
+TEST_F(InstallRun, SecondInstallIntoTheSameFolderStopsAndWritesNothing)
+{
+    install::TForm1 first(source);
+    install::TForm1 second(source);
+    ScriptedDialogs dialogs;
+    dialogs.Box(ui::mrOK).Box(ui::mrOK);
+    std::vector<std::string> logWhenSecondRan;
+    bool started = false;
+    // The second Install starts while the first one extracts its archive.
+    QObject::connect(first.PB, &QProgressBar::valueChanged, [&](int) {
+        if (started || !fs::exists(log)) return;
+        started = true;
+        logWhenSecondRan = Lines(zt_test::ReadFile(log));
+        second.Button5Click();
+        EXPECT_EQ(Lines(zt_test::ReadFile(log)), logWhenSecondRan);   // wrote nothing
+    });
+    first.Button5Click();
+    ASSERT_TRUE(started);
+    ASSERT_EQ(dialogs.Asked().size(), 2u);
+    EXPECT_EQ(dialogs.Asked()[0].text, "Another installation into " + inst + " is running.");
+    EXPECT_EQ(dialogs.Asked()[1].text, "Install completed.");
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, true, true));
+    ExpectChoosingState(second);
+}
+
+TEST_F(InstallRun, MissingDesktopFolderIsMadeAndLogged)
+{
+    env.Dir().Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    const std::string desk = env.Home() + "/Schreibtisch";
+    EXPECT_EQ(RunInstall(false, false, true), "Install completed.");
+    std::vector<std::string> expected = Expected(false, false, false);
+    auto at = std::find(expected.begin(), expected.end(), "[UImes 2]%Uninstall completed.") + 1;
+    expected.insert(at, {"[DelDir]%" + desk, "[DelFile]%" + desk + "/ZTMaker ShortCut.desktop",
+                         "[DelFile]%" + desk + "/ZTBrowser ShortCut.desktop"});
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), expected);
+}
+
+TEST_F(InstallRun, PlaceWithoutAFolderIsToldAndLeavesNoLogEntry)
+{
+    const struct {
+        const char* place;
+        std::string blocked;   // made a file, so that no folder can be made there
+    } cases[] = {
+        {"desktop", env.Desktop()},
+        {"Quick Launch", env.QuickLaunch()},
+        {"start menu", env.Programs()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        fs::remove_all(c.blocked);
+        zt_test::WriteFile(c.blocked, "not a folder");
+        EXPECT_EQ(RunInstall(true, true, true), std::string("Install completed.\n\nNo ") + c.place + " shortcut was made.");
+        for (const std::string& line : Lines(zt_test::ReadFile(log))) {
+            EXPECT_NE(line.back(), '%') << "an empty entry";
+            EXPECT_EQ(line.find(c.blocked + "/"), std::string::npos) << line;
+        }
+        fs::remove(c.blocked);
+        fs::create_directories(c.blocked);
+    }
+}
+
+TEST_F(InstallRun, LaunchersCarryIconCategoriesAndTheirInstallation)
+{
+    EXPECT_EQ(RunInstall(true, true, true), "Install completed.");
+    std::vector<std::string> launchers;
+    for (const std::string& folder : {env.Desktop(), env.QuickLaunch(), env.Programs()})
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.path().extension() == ".desktop") launchers.push_back(e.path());
+    EXPECT_EQ(launchers.size(), 7u);
+    for (const std::string& file : launchers) {
+        SCOPED_TRACE(file);
+        zt_test::DesktopFile d = zt_test::ReadDesktopFile(file);
+        EXPECT_EQ(d.keys["Icon"], inst + "/zentrel.png");
+        EXPECT_FALSE(d.keys["Categories"].empty());
+        EXPECT_EQ(d.keys[LauncherInstallationKey], inst);
+        EXPECT_EQ(zt_test::DesktopFileRemarks(file), "");
+    }
+    EXPECT_EQ(zt_test::ReadDesktopFile(env.QuickLaunch() + "/ZTBrowser ShortCut.desktop").keys["Categories"],
+              "Network;WebBrowser;");
+}
+
+TEST_F(InstallRun, FoldersMadeWhenChoosingTheFolderAreLogged)
+{
+    const std::string chosen = env.Dir() / "new/apps";
+    install::TForm1 form(source);
+    form.CB1->setChecked(false);
+    form.CB2->setChecked(false);
+    ScriptedDialogs dialogs;
+    dialogs.Folder(true, chosen).Box(ui::mrOK);
+    form.Button4Click();
+    ASSERT_EQ(form.InstallDir, chosen + "/ZTB_1.0");
+    form.Button5Click();
+    const std::vector<std::string> lines = Lines(zt_test::ReadFile(form.InstallDir + "/uinst.log"));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "[DelDir]%" + env.Dir() / "new");
+    EXPECT_EQ(lines[2], "[DelDir]%" + chosen);
+    EXPECT_EQ(lines[3], "[DelDir]%" + form.InstallDir);   // from the archive's table
+}
+
+TEST_F(InstallRun, LocationBoxShowsTheEndOfALongPath)
+{
+    // The end of the path names the folder that will be made; the start is the least telling.
+    const std::string longDir = env.Dir() / (std::string(120, 'x') + "/Apps");
+    fs::create_directories(longDir);
+    install::TForm1 form(source);
+    ScriptedDialogs dialogs;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) {
+            form.InstallDir = longDir + "/ZTB_1.0";
+            form.ShowLocation();
+        } else {
+            dialogs.Folder(true, longDir);   // chosen through the browse button
+            form.InstallDir.clear();
+            form.Button4Click();
+        }
+        form.show();
+        form.grab();   // lays out and paints the box
+        const int length = form.BLoc->text().size();
+        ASSERT_EQ(form.BLoc->text().toStdString(), longDir + "/ZTB_1.0");
+        const int right = form.BLoc->cursorPositionAt(QPoint(form.BLoc->width() - 2, form.BLoc->height() / 2));
+        const int left = form.BLoc->cursorPositionAt(QPoint(1, form.BLoc->height() / 2));
+        EXPECT_GE(right, length - 1) << round;
+        EXPECT_GT(left, 20) << round;   // the start has scrolled out of view
+    }
 }
 
 TEST_F(InstallRun, DamagedRegistryStoreIsShownWhenTheWindowOpens)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -103,6 +104,7 @@ TEST(InstallShell, LaunchersAreDesktopEntries)
     EXPECT_EQ(d.exec, (std::vector<std::string>{target, "#uninstall", "/a b/uinst.log"}));
     EXPECT_EQ(d.keys["Path"], work);
     EXPECT_EQ(zt_test::ReadFile(link).rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_EQ(zt_test::DesktopFileRemarks(link), "");
 
     // An empty name is made from the target's file name.
     EXPECT_EQ(CreateShortcut("/x/a.exe", "", "/x", "", "", spDesktop), env.Desktop() + "/ShortCut toa.exe.desktop");
@@ -114,6 +116,35 @@ TEST(InstallShell, LaunchersAreDesktopEntries)
     EXPECT_EQ(CreateShortcut(target, "", work, "ZTMaker ShortCut", "", spQuickLaunch),
               env.QuickLaunch() + "/ZTMaker ShortCut.desktop");
     EXPECT_EQ(CreateShortcut(target, "", work, "L", env.Dir() / "own/folder", spFolder), env.Dir() / "own/folder/L.desktop");
+}
+
+TEST(InstallShell, LauncherCarriesIconCategoriesAndItsInstallation)
+{
+    SetupEnv env;
+    // The mark is the folder escaped by the string rules, whatever the folder holds.
+    const struct {
+        std::string folder, written;
+    } cases[] = {
+        {"/opt/ZTB_1.0", "/opt/ZTB_1.0"},
+        {"/a b/back\\slash/tab\there/new\nline/cr\rx/ZTB_1.0",
+         "/a b/back\\\\slash/tab\\there/new\\nline/cr\\rx/ZTB_1.0"},
+    };
+    for (const auto& c : cases) {
+        const TLauncherExtras extras{c.folder + "/zentrel.png", "Network;WebBrowser;", c.folder};
+        std::string link = CreateShortcut(c.folder + "/ZTBrowser", "", c.folder, "ZTBrowser ShortCut",
+                                          "Zentrel Browser", spProgramsGroup, extras);
+        ASSERT_FALSE(link.empty());
+        const std::string text = zt_test::ReadFile(link);
+        EXPECT_NE(text.find("\nX-Zentrel-Installation=" + c.written + "\n"), std::string::npos) << text;
+        zt_test::DesktopFile d = zt_test::ReadDesktopFile(link);
+        EXPECT_EQ(d.keys["Categories"], "Network;WebBrowser;");
+        EXPECT_EQ(d.keys["Icon"], c.written + "/zentrel.png");
+        EXPECT_EQ(zt_test::DesktopFileRemarks(link), "") << text;
+    }
+    // Without extras no such keys are written.
+    std::string plain = CreateShortcut("/x/t", "", "/x", "Plain", "", spDesktop);
+    zt_test::DesktopFile d = zt_test::ReadDesktopFile(plain);
+    EXPECT_EQ(d.keys.count("Icon") + d.keys.count("Categories") + d.keys.count(LauncherInstallationKey), 0u);
 }
 
 TEST(InstallShell, LauncherFailuresWriteNothing)
@@ -138,6 +169,23 @@ TEST(InstallShell, LauncherReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_EQ(CreateShortcut("/x/t", "", "/w", "L", "", spDesktop), env.Desktop() + "/L.desktop");
     EXPECT_EQ(env.Dir().Read("victim.txt"), "victim");
     EXPECT_FALSE(fs::is_symlink(env.Desktop() + "/L.desktop"));
+}
+
+TEST(InstallShell, UninstallCommandRunsUnderAShell)
+{
+    SetupEnv env;
+    const std::string args = env.Dir() / "args.txt";
+    setenv("ZT_ARGS_OUT", args.c_str(), 1);
+    for (const std::string folder : {"plain", "with blank", "q\"uote $HOME `id` back\\slash #hash 'single' %p ;&|<>*?~"}) {
+        const std::string program = env.Dir() / (folder + "/Uninstall_ZTB");
+        const std::string log = env.Dir() / (folder + "/inst/uinst.log");
+        env.Dir().Write(folder + "/Uninstall_ZTB", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$ZT_ARGS_OUT\"\n");
+        chmod(program.c_str(), 0755);
+        fs::remove(args);
+        EXPECT_EQ(std::system(UninstallCommand(program, log).c_str()), 0) << folder;
+        EXPECT_EQ(zt_test::ReadFile(args), "#uninstall\n" + log + "\n") << folder;
+    }
+    unsetenv("ZT_ARGS_OUT");
 }
 
 TEST(InstallShell, RegisterUninstall)

@@ -18,6 +18,7 @@ public:
         Set("XDG_CONFIG_HOME", dir_.Path() + "/home/.config");
         Set("XDG_DATA_HOME", dir_.Path() + "/home/.local/share");
         Set("XDG_CACHE_HOME", dir_.Path() + "/home/.cache");
+        Set("XDG_STATE_HOME", dir_.Path() + "/home/.local/state");
         Set("ZENTREL_REGISTRY_DIR", dir_.Path() + "/registry");
         Set("ZENTREL_WINDOWS_DIR", "");
         dir_.MakeDir("home");

@@ -33,7 +33,11 @@ TEST(SpecialFolders, EmptyStoreAnswersWithTheDesktopConventions)
     EXPECT_EQ(ShellFolderPath(ShellFolder::StartUp), home + "/.config/autostart");
     EXPECT_EQ(ShellFolderPath(ShellFolder::QuickLaunch), home + "/.local/share/zentrel/quick-launch");
     EXPECT_EQ(ShellFolderPath(ShellFolder::ProgramFiles), home + "/.local/share/zentrel/programs");
-    EXPECT_EQ(ShellFolderPath(ShellFolder::Windows), home + "/.cache/zentrel");
+    // The Windows folder is state (it keeps the uninstaller), never under the cache home.
+    env.Set("XDG_STATE_HOME", "");
+    EXPECT_EQ(ShellFolderPath(ShellFolder::Windows), home + "/.local/state/zentrel");
+    env.Set("XDG_STATE_HOME", env.Dir().Path() + "/state/");
+    EXPECT_EQ(ShellFolderPath(ShellFolder::Windows), env.Dir().Path() + "/state/zentrel");
     env.Set("ZENTREL_WINDOWS_DIR", env.Dir().Path() + "/win/");
     EXPECT_EQ(ShellFolderPath(ShellFolder::Windows), env.Dir().Path() + "/win");
 

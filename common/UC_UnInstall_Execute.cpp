@@ -206,6 +206,11 @@ std::string TUninstallScope::FileToDelete(const std::string& Path) const
     return "";
 }
 
+bool TUninstallScope::IsProgramsDir(const std::string& Path) const
+{
+    return !programsDir_.empty() && ResolveEntry(Path) == programsDir_;
+}
+
 bool TUninstallScope::IsLauncher(const std::string& Target) const
 {
     return !IsUnder(ParentOf(Target), installDir_);
@@ -350,7 +355,7 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
         ReportProgress(*it);
         std::string target = Scope.DirToRemove(*it);
         if (target.empty()) {
-            if (StillThere(*it)) remaining.push_back(*it);
+            if (StillThere(*it) && !Scope.IsProgramsDir(*it)) remaining.push_back(*it);
             continue;
         }
         if (!logFile.empty() && IsUnder(logDir, target)) {

@@ -99,6 +99,9 @@ public:
     std::string DirToRemove(const std::string& Path) const;
     // Whether a path FileToDelete gave is a launcher outside the installation folder.
     bool IsLauncher(const std::string& Target) const;
+    // Whether Path names the programs folder itself: the desktop's shared folder, which stays
+    // even when Install made it.
+    bool IsProgramsDir(const std::string& Path) const;
     // The key path from the root when Key is the product's own uninstall key
     // (UninstallKeyPrefix + ProductUninstallKey, without regard to ASCII case), else empty.
     static std::string KeyToDelete(const std::string& Key);
@@ -133,8 +136,8 @@ TUninstallHook SetBeforeDeleteHook(TUninstallHook Hook);
 // entries remain and the first of them, and the uninstall entry and the log stay so that
 // Uninstall can be run again. An entry remains when what it names is still there after the
 // run: it could not be removed, or Scope refused it (a refused path that is not absolute or
-// holds "." or ".." always counts). The uninstall entry and the log, kept on purpose, do not
-// count. Remaining, when given, receives the texts of the remaining entries in the order they
+// holds "." or ".." always counts). The uninstall entry and the log, kept on purpose, and the
+// programs folder, which always stays, do not count. Remaining, when given, receives the texts of the remaining entries in the order they
 // were handled. False when the user did not confirm.
 bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallScope& Scope,
                       const TUninstallProgress& OnProgress, std::vector<std::string>* Remaining = nullptr);

@@ -171,10 +171,12 @@ TEST_F(UninstallWindow, RemovesAWholeInstallation)
     EXPECT_EQ(dialogs.Asked()[0].text, "Do you really want to uninstall Zentrel Browser ?");
     EXPECT_EQ(dialogs.Asked()[1].text, "Uninstall completed.");
 
-    EXPECT_FALSE(fs::exists(env.ProgramFiles() + "/ZTB_1.0"));
+    // The folders Install made on the way go too; the desktop's own folders stay.
+    EXPECT_FALSE(fs::exists(env.ProgramFiles()));
+    EXPECT_FALSE(fs::exists(env.QuickLaunch()));
     EXPECT_EQ(zt_test::ListTree(env.Desktop()), (std::vector<std::string>{"mine.txt"}));
+    EXPECT_TRUE(fs::is_directory(env.Programs()));
     EXPECT_TRUE(zt_test::ListTree(env.Programs()).empty());
-    EXPECT_TRUE(zt_test::ListTree(env.QuickLaunch()).empty());
     EXPECT_EQ(zt_test::ListTree(env.Windows()), (std::vector<std::string>{"Uninstall_ZTB"}));
     EXPECT_FALSE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey));
     EXPECT_TRUE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UninstallKeyPrefix));

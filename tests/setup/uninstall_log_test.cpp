@@ -511,7 +511,8 @@ TEST(UninstallTampered, VictimsSurvive)
 
 // Victims that only the scope can save: empty folders, which removing would take, and a
 // sibling whose name begins with the installation folder's name. Each refused entry that is
-// still there counts as remaining.
+// still there counts as remaining, but for the programs folder: it is the desktop's and stays
+// even when Install had to make it.
 TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
 {
     RegistryEnv reg;
@@ -536,7 +537,8 @@ TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
         EXPECT_TRUE(fs::is_directory(apps + "/ZTB_1.0-other/empty")) << entry;
         EXPECT_TRUE(fs::is_directory(apps + "/empty sibling")) << entry;
         EXPECT_TRUE(fs::is_directory(tmp / "victim empty")) << entry;
-        EXPECT_EQ(remaining, std::vector<std::string>{entry.substr(entry.find('%') + 1)});
+        const std::string path = entry.substr(entry.find('%') + 1);
+        EXPECT_EQ(remaining, path == programs ? std::vector<std::string>{} : std::vector<std::string>{path});
     }
 }
 

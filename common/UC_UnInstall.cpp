@@ -3,6 +3,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -33,9 +38,22 @@ TUInstLog::TUInstLog(TLogMode Mode, const std::string& FileName) : mode_(Mode), 
             LogFile = std::make_unique<rtl::TFileStream>(FileName, rtl::fmCreate);
         }
         break;
-    case lmRead:
-        if (rtl::FileExists(FileName)) LogFile = std::make_unique<rtl::TFileStream>(FileName, rtl::fmOpenRead);
+    case lmRead: {
+        // O_NONBLOCK: a named pipe in place of the log must not make the reader wait.
+        int fd = FileName.empty() ? -1 : ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (FileName.empty() || errno == ENOENT || errno == ENOTDIR) return;   // no log
+            rtl::RaiseOpenError(FileName);
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            throw rtl::EFOpenError("Cannot open file " + FileName + ": it is not a regular file");
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        LogFile = std::make_unique<rtl::TFileStream>(fd, FileName);
         break;
+    }
     default:
         break;
     }

@@ -32,7 +32,8 @@ class TUInstLog {
 public:
     // lmRewrite creates (or empties) FileName for writing and lmAppend writes after its
     // existing lines (creating it when missing); both create its folder first. lmRead opens
-    // an existing log. An empty name, a missing log in lmRead or another mode leaves the log
+    // an existing log; something else in its place (a folder, a pipe, a device) raises
+    // EFOpenError. An empty name, a missing log in lmRead or another mode leaves the log
     // closed, and nothing is touched.
     TUInstLog(TLogMode Mode, const std::string& FileName);
     ~TUInstLog();

@@ -2,11 +2,13 @@
 #include "common/UC_UnInstall_Execute.h"
 
 #include "common/UC_UnInstall.h"
+#include "common/UC_UnInstall_Files.h"
 
 #include "platform/rtl/MessageSink.h"
 #include "platform/rtl/Text.h"
 #include "platform/win/SpecialFolders.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -79,20 +81,27 @@ std::string ParentOf(const std::string& path)
     return p == 0 ? "/" : path.substr(0, p);
 }
 
-// An absolute path without "." or ".." parts, its trailing separators removed, with every
-// folder before its last name resolved; empty when that is not possible.
-std::string ResolveEntry(std::string path)
+// Whether path is absolute without "." or ".." parts.
+bool CleanAbsolute(const std::string& path)
 {
-    if (path.empty() || path[0] != '/') return "";
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || path[0] != '/') return false;
     size_t start = 1;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         std::string part = path.substr(start, end - start);
-        if (part == "." || part == "..") return "";
+        if (part == "." || part == "..") return false;
         start = end + 1;
     }
+    return true;
+}
+
+// An absolute path without "." or ".." parts, its trailing separators removed, with every
+// folder before its last name resolved; empty when that is not possible.
+std::string ResolveEntry(std::string path)
+{
+    if (!CleanAbsolute(path)) return "";
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     size_t p = path.rfind('/');
     std::string name = path.substr(p + 1);
     if (name.empty()) return "";
@@ -141,19 +150,20 @@ void TUninstallList::AddLine(const std::string& S)
 }
 
 TUninstallScope::TUninstallScope(const std::string& InstallDir, const std::vector<std::string>& LauncherDirs,
-                                 const std::string& ProgramsDir)
+                                 const std::string& ProgramsDir, const std::string& LogFile)
 {
     std::string dir = Resolved(InstallDir);
-    std::string home = Resolved(win::HomeDir());
+    home_ = Resolved(win::HomeDir());
     // Neither the root folder nor the home folder (nor a folder holding it) is ever an
     // installation folder.
-    if (!dir.empty() && dir != "/" && !(home.empty() ? false : IsUnder(home, dir))) installDir_ = dir;
+    if (!dir.empty() && dir != "/" && !IsUnder(home_, dir)) installDir_ = dir;
     for (const std::string& d : LauncherDirs) {
         std::string r = Resolved(d);
         if (!r.empty() && r != "/") launcherDirs_.push_back(r);
     }
     programsDir_ = Resolved(ProgramsDir);
     if (programsDir_ == "/") programsDir_.clear();
+    if (!LogFile.empty()) logFile_ = ResolveEntry(LogFile);
 }
 
 TUninstallScope TUninstallScope::ForLog(const std::string& LogFile)
@@ -166,7 +176,7 @@ TUninstallScope TUninstallScope::ForLog(const std::string& LogFile)
     std::string programs = win::ShellFolderPath(win::ShellFolder::Programs);
     std::vector<std::string> dirs = {win::ShellFolderPath(win::ShellFolder::Desktop),
                                      win::ShellFolderPath(win::ShellFolder::QuickLaunch), programs};
-    return TUninstallScope(ParentOf(ResolveEntry(log)), dirs, programs);
+    return TUninstallScope(ParentOf(ResolveEntry(log)), dirs, programs, log);
 }
 
 bool TUninstallScope::IsLauncherDir(const std::string& dir) const
@@ -181,14 +191,29 @@ bool TUninstallScope::IsGroupDir(const std::string& dir) const
     return !programsDir_.empty() && dir != programsDir_ && ParentOf(dir) == programsDir_;
 }
 
+bool TUninstallScope::IsInstallParent(const std::string& dir) const
+{
+    return !installDir_.empty() && dir != "/" && IsUnder(installDir_, dir) && !IsUnder(home_, dir);
+}
+
 std::string TUninstallScope::FileToDelete(const std::string& Path) const
 {
     std::string entry = ResolveEntry(Path);
     if (entry.empty()) return "";
     std::string parent = ParentOf(entry);
     if (IsUnder(parent, installDir_)) return entry;
-    if (EndsWith(entry, ".desktop") && IsLauncherDir(parent)) return entry;
+    if (!installDir_.empty() && EndsWith(entry, ".desktop") && IsLauncherDir(parent)) return entry;
     return "";
+}
+
+bool TUninstallScope::IsProgramsDir(const std::string& Path) const
+{
+    return !programsDir_.empty() && ResolveEntry(Path) == programsDir_;
+}
+
+bool TUninstallScope::IsLauncher(const std::string& Target) const
+{
+    return !IsUnder(ParentOf(Target), installDir_);
 }
 
 std::string TUninstallScope::DirToRemove(const std::string& Path) const
@@ -197,23 +222,98 @@ std::string TUninstallScope::DirToRemove(const std::string& Path) const
     if (entry.empty()) return "";
     struct stat st;
     if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-    if (IsUnder(entry, installDir_) || IsGroupDir(entry)) return entry;
+    if (IsUnder(entry, installDir_) || IsInstallParent(entry) || IsGroupDir(entry)) return entry;
+    // The desktop and Quick Launch folders, when Install made them; never the programs folder.
+    if (entry != programsDir_ && IsLauncherDir(entry)) return entry;
     return "";
 }
 
 std::string TUninstallScope::KeyToDelete(const std::string& Key)
 {
-    std::string prefix = UninstallKeyPrefix;
     std::string key = Key;
     if (key.empty() || key[0] != '\\') key = "\\" + key;
-    if (!rtl::StartsText(prefix, key)) return "";
-    std::string name = key.substr(prefix.size());
-    if (name.empty() || name.find('\\') != std::string::npos) return "";
-    return key;
+    return rtl::SameText(key, std::string(UninstallKeyPrefix) + ProductUninstallKey) ? key : "";
+}
+
+namespace {
+
+TUninstallHook& BeforeDeleteHook()
+{
+    static TUninstallHook hook;
+    return hook;
+}
+
+void BeforeDelete(const std::string& path)
+{
+    if (BeforeDeleteHook()) BeforeDeleteHook()(path);
+}
+
+// Whether a file or folder entry that the scope refused still names something. A path that is
+// not absolute or holds "." or ".." cannot be told and counts as there; an empty one names
+// nothing.
+bool StillThere(const std::string& path)
+{
+    if (path.empty()) return false;
+    struct stat st;
+    return !CleanAbsolute(path) || lstat(path.c_str(), &st) == 0;
+}
+
+bool KeyThere(win::HKEY root, const std::string& key, const std::string* value)
+{
+    try {
+        win::TRegistry reg(root);
+        if (!reg.OpenKey(key.empty() || key[0] != '\\' ? "\\" + key : key, false)) return false;
+        return !value || reg.ValueExists(*value);
+    } catch (const rtl::Exception&) {
+        return true;   // a store that cannot be read: the entry cannot be told gone
+    }
+}
+
+std::string ConfirmQuestion(const std::string& text, const std::string& log)
+{
+    if (text.find_first_not_of(" \t") != std::string::npos) return text;
+    return log.empty() ? "Do you really want to remove everything that the uninstall log lists?"
+                       : "Do you really want to remove everything that the uninstall log " + log + " lists?";
+}
+
+std::string RemainingMessage(const std::vector<std::string>& remaining)
+{
+    const std::string count =
+        remaining.size() == 1 ? "1 entry remains" : std::to_string(remaining.size()) + " entries remain";
+    return "Uninstall could not remove everything: " + count + ", the first being\n" + remaining.front() +
+           "\n\nThe uninstall entry and the log are kept, so that Uninstall can be run again.";
+}
+
+// Of the folders that hold the log (the log's folder and the ones above it that the log lists,
+// deepest first), those that hold more than the log and each other: they cannot go even once
+// the log is deleted.
+std::vector<std::string> NotHeldByLogOnly(const std::vector<std::string>& chain, const std::string& logFile,
+                                          bool logListed)
+{
+    std::vector<std::string> notHeld;
+    std::string inner = logListed ? logFile : "";
+    for (const std::string& dir : chain) {
+        std::vector<std::string> names;
+        bool ok = ListDirAt(dir, names);
+        for (const std::string& n : names)
+            if (dir + "/" + n != inner) ok = false;
+        if (!ok) notHeld.push_back(dir);
+        inner = ok ? dir : "";
+    }
+    return notHeld;
+}
+
+} // namespace
+
+TUninstallHook SetBeforeDeleteHook(TUninstallHook Hook)
+{
+    TUninstallHook old = std::move(BeforeDeleteHook());
+    BeforeDeleteHook() = std::move(Hook);
+    return old;
 }
 
 bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallScope& Scope,
-                      const TUninstallProgress& OnProgress)
+                      const TUninstallProgress& OnProgress, std::vector<std::string>* Remaining)
 {
     TUninstallList list;
     for (const std::string& line : Lines) list.AddLine(line);
@@ -225,51 +325,121 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
         ++done;
     };
 
-    if (rtl::ShowMessageBox(list.ConfirmText, "Confirm", rtl::mbOKCancel | rtl::mbIconQuestion) != rtl::idOK)
+    const std::string& logFile = Scope.LogFile();
+    const std::string logDir = ParentOf(logFile);
+    if (rtl::ShowMessageBox(ConfirmQuestion(list.ConfirmText, logFile), "Confirm",
+                            rtl::mbOKCancel | rtl::mbIconQuestion) != rtl::idOK)
         return false;
+
+    std::vector<std::string> remaining;
+    // The log and the folders that hold it go last, and only when nothing else remains.
+    bool logListed = false;
+    std::vector<std::string> logChain;   // deepest first
 
     for (const std::string& file : list.FileList) {
         ReportProgress(file);
         std::string target = Scope.FileToDelete(file);
-        if (!target.empty()) ForceDeleteFile(target);
+        if (target.empty()) {
+            if (StillThere(file)) remaining.push_back(file);
+            continue;
+        }
+        if (!logFile.empty() && target == logFile) {
+            logListed = true;
+            continue;
+        }
+        BeforeDelete(target);
+        if (DeleteFileAt(target, Scope.IsLauncher(target) ? Scope.InstallDir() : "") == TDeleteResult::Kept)
+            remaining.push_back(file);
     }
     for (auto it = list.DirList.rbegin(); it != list.DirList.rend(); ++it) {
         ReportProgress(*it);
         std::string target = Scope.DirToRemove(*it);
-        if (!target.empty()) rmdir(target.c_str());
+        if (target.empty()) {
+            if (StillThere(*it) && !Scope.IsProgramsDir(*it)) remaining.push_back(*it);
+            continue;
+        }
+        if (!logFile.empty() && IsUnder(logDir, target)) {
+            if (std::find(logChain.begin(), logChain.end(), target) == logChain.end()) logChain.push_back(target);
+            continue;
+        }
+        BeforeDelete(target);
+        if (RemoveDirAt(target) == TDeleteResult::Kept) remaining.push_back(*it);
     }
+    std::sort(logChain.begin(), logChain.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& dir : NotHeldByLogOnly(logChain, logFile, logListed)) remaining.push_back(dir);
+
+    // The uninstall entry goes only with everything else, and never while the log names
+    // another key that is still there.
+    bool keepEntry = !remaining.empty();
+    for (const TDelVal& v : list.ValueList)
+        if (TUninstallScope::KeyToDelete(v.Key).empty() && KeyThere(v.Root, v.Key, &v.Value)) keepEntry = true;
+    for (const TDelKey& k : list.KeyList)
+        if (TUninstallScope::KeyToDelete(k.Key).empty() && KeyThere(k.Root, k.Key, nullptr)) keepEntry = true;
+
     win::TRegistry reg;
     for (const TDelVal& v : list.ValueList) {
-        ReportProgress(v.Key + "\\" + v.Value);
+        const std::string text = v.Key + "\\" + v.Value;
+        ReportProgress(text);
         std::string key = TUninstallScope::KeyToDelete(v.Key);
-        if (key.empty()) continue;
+        if (key.empty()) {
+            if (KeyThere(v.Root, v.Key, &v.Value)) remaining.push_back(text);
+            continue;
+        }
+        if (keepEntry) continue;
         try {
             reg.SetRootKey(v.Root);
             if (reg.OpenKey(key, false)) reg.DeleteValue(v.Value);
         } catch (const rtl::Exception&) {
-            // A store that cannot be changed leaves the value in place, like any other failure.
+            remaining.push_back(text);
         }
     }
     for (auto it = list.KeyList.rbegin(); it != list.KeyList.rend(); ++it) {
         ReportProgress(it->Key);
         std::string key = TUninstallScope::KeyToDelete(it->Key);
-        if (key.empty()) continue;
+        if (key.empty()) {
+            if (KeyThere(it->Root, it->Key, nullptr)) remaining.push_back(it->Key);
+            continue;
+        }
+        if (keepEntry) continue;
         try {
             reg.SetRootKey(it->Root);
             reg.DeleteKey(key);
         } catch (const rtl::Exception&) {
+            remaining.push_back(it->Key);
         }
     }
     reg.CloseKey();
-    rtl::ShowMessageBox(list.DoneText, "Uninstall", rtl::mbOK);
+
+    if (remaining.empty()) {
+        if (logListed) {
+            BeforeDelete(logFile);
+            if (DeleteFileAt(logFile) == TDeleteResult::Kept) remaining.push_back(logFile);
+        }
+        for (const std::string& dir : logChain) {
+            BeforeDelete(dir);
+            if (RemoveDirAt(dir) == TDeleteResult::Kept) remaining.push_back(dir);
+        }
+    }
+
+    if (Remaining) *Remaining = remaining;
+    if (remaining.empty()) rtl::ShowMessageBox(list.DoneText, "Uninstall", rtl::mbOK);
+    else rtl::ShowMessageBox(RemainingMessage(remaining), "Uninstall", rtl::mbOK | rtl::mbIconWarning);
     return true;
 }
 
 void TUInstLog::Execute(const std::function<void(const std::string& Text, double Fraction)>& OnProgress)
 {
     if (!LogFile || Mode() != lmRead) return;
-    // The whole log is read before anything is removed: the log usually lists itself first.
-    std::string text(static_cast<size_t>(LogFile->Size()), '\0');
+    // A log is read whole before anything is removed (it usually lists itself first); one far
+    // larger than any Install writes is refused before it is read.
+    const int64_t size = LogFile->Size();
+    if (size > MaxLogFileSize) {
+        LogFile.reset();
+        throw rtl::ELogError("The uninstall log " + FileName() + " is too large to be an uninstall log (" +
+                             std::to_string(size) + " bytes; at most " + std::to_string(MaxLogFileSize >> 20) +
+                             " MB are read). Nothing was removed.");
+    }
+    std::string text(static_cast<size_t>(size), '\0');
     LogFile->SetPosition(0);
     LogFile->ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
     LogFile.reset();

@@ -2,8 +2,9 @@
 //
 // The log is outside input: a line may name any path or registry key. The uninstaller
 // therefore touches only what an installation of ours can have made (TUninstallScope):
-// files and folders under the installation folder (the log's own folder), launchers in the
-// desktop, Quick Launch and programs folders, and the product's own uninstall key.
+// files and folders under the installation folder (the log's own folder), the folders Install
+// makes on the way, launchers of this installation in the desktop, Quick Launch and programs
+// folders, and the product's own uninstall key.
 #pragma once
 #include <functional>
 #include <string>
@@ -30,6 +31,8 @@ struct TDelVal {
 // longest question or closing text kept.
 constexpr size_t MaxLogEntryText = 500;
 constexpr size_t MaxLogMessageText = 250;
+// The largest log the uninstaller reads; Install's logs are a small part of it.
+constexpr long long MaxLogFileSize = 8ll << 20;
 
 // The first registry key below which the uninstaller deletes anything; one more name follows.
 extern const char* const UninstallKeyPrefix;   // "\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\"
@@ -74,9 +77,10 @@ public:
     // InstallDir: the installation folder (the log's folder); it is resolved, and refused when
     // it is the root folder, the home folder or a folder above it. LauncherDirs: the desktop,
     // Quick Launch and programs folders; ProgramsDir: the programs folder, whose direct
-    // sub-folders are the launcher groups. Folders that do not exist are left out.
+    // sub-folders are the launcher groups. Folders that do not exist are left out. LogFile:
+    // the log being carried out, which goes last (none: no entry is the log).
     TUninstallScope(const std::string& InstallDir, const std::vector<std::string>& LauncherDirs,
-                    const std::string& ProgramsDir);
+                    const std::string& ProgramsDir, const std::string& LogFile = "");
 
     // The user's own scope for a log: its folder, and this user's desktop, Quick Launch and
     // programs folders as the installer finds them.
@@ -85,26 +89,55 @@ public:
     // The resolved path to act on when the entry may be deleted or removed, else empty.
     // Paths must be absolute without "." or ".." parts; every folder on the way is resolved
     // and the entry itself is never followed when it is a symbolic link.
+    // Files: anything under the installation folder, and launchers (".desktop") directly in a
+    // launcher folder or a group folder, which go only when their mark names the installation
+    // folder (IsLauncher). Folders: real folders under the installation folder, the folders
+    // that hold it (Install makes them on the way; never the root folder, the home folder or
+    // one above it), the group folders, and the desktop and Quick Launch folders; never the
+    // programs folder itself.
     std::string FileToDelete(const std::string& Path) const;
     std::string DirToRemove(const std::string& Path) const;
-    // The key path from the root when Key is the uninstall key of one product, else empty.
+    // Whether a path FileToDelete gave is a launcher outside the installation folder.
+    bool IsLauncher(const std::string& Target) const;
+    // Whether Path names the programs folder itself: the desktop's shared folder, which stays
+    // even when Install made it.
+    bool IsProgramsDir(const std::string& Path) const;
+    // The key path from the root when Key is the product's own uninstall key
+    // (UninstallKeyPrefix + ProductUninstallKey, without regard to ASCII case), else empty.
     static std::string KeyToDelete(const std::string& Key);
 
     const std::string& InstallDir() const { return installDir_; }   // empty when refused
+    const std::string& LogFile() const { return logFile_; }         // resolved; may be empty
 
 private:
     bool IsLauncherDir(const std::string& dir) const;
     bool IsGroupDir(const std::string& dir) const;
+    bool IsInstallParent(const std::string& dir) const;
 
     std::string installDir_;
+    std::string home_;
     std::vector<std::string> launcherDirs_;
     std::string programsDir_;
+    std::string logFile_;
 };
 
+// Called with each checked path just before it is deleted or removed; tests put a race there.
+using TUninstallHook = std::function<void(const std::string& Path)>;
+// Installs a hook and returns the one it replaces (an empty function: none).
+TUninstallHook SetBeforeDeleteHook(TUninstallHook Hook);
+
 // Carries out a log's lines: asks the confirmation (OK and Cancel, through the message
-// sink), then deletes the files in log order, removes the folders in reverse log order,
-// deletes the registry values in log order and the keys in reverse log order, reporting each
-// entry before it is handled, and shows the closing text. Entries outside Scope are skipped
-// like entries that cannot be deleted. False when the user did not confirm.
+// sink; a plain question of ours when the log has none), then deletes the files in log order
+// and removes the folders in reverse log order, through opened folders (UC_UnInstall_Files.h).
+// Only when nothing of them remains are the registry values deleted in log order and the keys
+// in reverse log order, and then the log itself with the folders that hold it. Each entry is
+// reported before it is handled. Entries outside Scope are never touched.
+// The closing text is shown when everything is gone; otherwise a message names how many
+// entries remain and the first of them, and the uninstall entry and the log stay so that
+// Uninstall can be run again. An entry remains when what it names is still there after the
+// run: it could not be removed, or Scope refused it (a refused path that is not absolute or
+// holds "." or ".." always counts). The uninstall entry and the log, kept on purpose, and the
+// programs folder, which always stays, do not count. Remaining, when given, receives the texts of the remaining entries in the order they
+// were handled. False when the user did not confirm.
 bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallScope& Scope,
-                      const TUninstallProgress& OnProgress);
+                      const TUninstallProgress& OnProgress, std::vector<std::string>* Remaining = nullptr);

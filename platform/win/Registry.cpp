@@ -97,10 +97,16 @@ private:
 RegKey LoadTree(const std::string& file)
 {
     std::string text;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; fstat then refuses it.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return RegKey{};
         throw ERegistryException("Cannot open the registry store file " + file);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw ERegistryException("The registry store file " + file + " is not a regular file");
     }
     char buf[65536];
     for (;;) {
@@ -217,6 +223,11 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
 {
     std::string path = Resolve(key);
     std::vector<std::string> parts = SplitKey(path);
+    if (parts.size() > MaxKeyDepth) {
+        if (!canCreate) return false;   // no store holds a key that deep
+        throw ERegistryException("Cannot create the registry key " + path + ": keys are nested at most " +
+                                 std::to_string(MaxKeyDepth) + " levels deep");
+    }
     if (canCreate) {
         ChangeRoot(root_, "key " + path, [&](RegKey& tree) {
             bool created = false;

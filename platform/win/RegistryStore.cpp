@@ -109,6 +109,19 @@ bool AtEnd(const std::string& line, size_t pos)
 
 } // namespace
 
+RegKey::~RegKey()
+{
+    // Every key below is taken out of its parent before the parent goes, so each destructor
+    // that runs here finds no subkeys of its own.
+    std::vector<std::unique_ptr<RegKey>> pending = std::move(subkeys);
+    while (!pending.empty()) {
+        std::unique_ptr<RegKey> key = std::move(pending.back());
+        pending.pop_back();
+        for (auto& sub : key->subkeys) pending.push_back(std::move(sub));
+        key->subkeys.clear();
+    }
+}
+
 RegKey* RegKey::FindSubKey(const std::string& n) const
 {
     for (const auto& sub : subkeys)
@@ -217,6 +230,8 @@ bool ParseStore(const std::string& text, RegKey& root, std::string& error)
                 if (!ReadQuoted(line, pos, part)) return fail("bad key name");
                 if (part.empty() || part.find('\\') != std::string::npos) return fail("bad key name");
                 path.push_back(part);
+                if (path.size() > MaxKeyDepth)
+                    return fail("key nested deeper than " + std::to_string(MaxKeyDepth) + " levels");
             }
             if (path.empty()) return fail("key without name");
             current = root.Descend(path, true, nullptr);

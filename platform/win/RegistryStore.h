@@ -7,6 +7,7 @@
 //   integer "Name" -12                  an integer value of the key named last
 // Values before the first key line belong to the root. Inside quotes a backslash escapes
 // "\\", "\"", "\n", "\r", "\t" and "\xHH"; every other control byte is written as \xHH.
+// A key path has at most MaxKeyDepth names: a deeper store is a damaged one.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,16 @@ struct RegValue {
     int32_t number = 0;
 };
 
+// The deepest key below the root (the platform's own registry stops at 512 levels too).
+constexpr size_t MaxKeyDepth = 512;
+
 struct RegKey {
+    RegKey() = default;
+    RegKey(RegKey&&) = default;
+    RegKey& operator=(RegKey&&) = default;
+    // Frees the subtree level by level, so no depth of keys can exhaust the stack.
+    ~RegKey();
+
     std::string name;
     std::vector<RegValue> values;
     std::vector<std::unique_ptr<RegKey>> subkeys;

@@ -74,15 +74,13 @@ TEST(FileRoutines, EmptyDirDeletesFilesOnlyAndNeverFollowsALink)
     EXPECT_FALSE(TUFiles::EmptyDir(t / "missing/"));
 }
 
+// The files of the process file system are regular files that nobody can delete, root
+// included, so the failure needs no file permissions.
 TEST(FileRoutines, EmptyDirStopsAtAFileItCannotDelete)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
-    TempDir t;
-    t.Write("work/a.txt", "a");
-    ASSERT_EQ(::chmod((t / "work").c_str(), 0500), 0);
-    EXPECT_FALSE(TUFiles::EmptyDir(t / "work/"));
-    ::chmod((t / "work").c_str(), 0700);
-    EXPECT_TRUE(fs::exists(t / "work/a.txt"));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status("/proc/self/status")));
+    EXPECT_FALSE(TUFiles::EmptyDir("/proc/self/"));
+    EXPECT_TRUE(fs::exists("/proc/self/status"));
 }
 
 TEST(FileRoutines, SearchFilesFiltersByMaskAndAttributes)

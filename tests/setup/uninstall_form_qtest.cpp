@@ -98,18 +98,19 @@ TEST_F(UninstallWindow, WorkRunsOnceWhenFirstShown)
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{{dir + "/b.txt", 50}}));
 }
 
+// A log that cannot be read (here a folder stands in its place, which no permission can
+// make readable) is reported, and the window closes with nothing removed.
 TEST_F(UninstallWindow, UnreadableLogIsShownAndTheWindowCloses)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "every file is readable for root";
     const std::string dir = env.Dir() / "inst";
     env.Dir().Write("inst/a.txt", "a");
-    env.Dir().Write("inst/uinst.log", "[DelFile]%" + dir + "/a.txt\r\n");
-    chmod((dir + "/uinst.log").c_str(), 0);
+    env.Dir().MakeDir("inst/uinst.log");
     ScriptedDialogs dialogs;
     dialogs.Box(ui::mrOK);
     uninstall::TForm1 form("/w/Uninstall_ZTB #uninstall " + dir + "/uinst.log");
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].icon, ui::BoxIcon::Error);
+    EXPECT_EQ(dialogs.Asked()[0].text, "Cannot open file " + dir + "/uinst.log: it is not a regular file");
     EXPECT_FALSE(form.Log);
     form.show();
     RunEvents();
@@ -170,10 +171,12 @@ TEST_F(UninstallWindow, RemovesAWholeInstallation)
     EXPECT_EQ(dialogs.Asked()[0].text, "Do you really want to uninstall Zentrel Browser ?");
     EXPECT_EQ(dialogs.Asked()[1].text, "Uninstall completed.");
 
-    EXPECT_FALSE(fs::exists(env.ProgramFiles() + "/ZTB_1.0"));
+    // The folders Install made on the way go too; the desktop's own folders stay.
+    EXPECT_FALSE(fs::exists(env.ProgramFiles()));
+    EXPECT_FALSE(fs::exists(env.QuickLaunch()));
     EXPECT_EQ(zt_test::ListTree(env.Desktop()), (std::vector<std::string>{"mine.txt"}));
+    EXPECT_TRUE(fs::is_directory(env.Programs()));
     EXPECT_TRUE(zt_test::ListTree(env.Programs()).empty());
-    EXPECT_TRUE(zt_test::ListTree(env.QuickLaunch()).empty());
     EXPECT_EQ(zt_test::ListTree(env.Windows()), (std::vector<std::string>{"Uninstall_ZTB"}));
     EXPECT_FALSE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey));
     EXPECT_TRUE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UninstallKeyPrefix));

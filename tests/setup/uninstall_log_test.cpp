@@ -3,6 +3,8 @@
 
 #include "common/UC_UnInstall.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/DesktopEntry.h"
 #include "platform/win/Registry.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TempDir.h"
@@ -42,6 +44,18 @@ void WriteValue(win::HKEY root, const std::string& key, const std::string& name,
     win::TRegistry reg(root);
     ASSERT_TRUE(reg.OpenKey(key, true));
     reg.WriteString(name, value);
+}
+
+// The mark line of a launcher, naming an installation folder as Install writes it.
+std::string Mark(const std::string& dir)
+{
+    return std::string(LauncherInstallationKey) + "=" + win::DesktopEscapeString(dir) + "\n";
+}
+
+// A launcher's text with extra lines in its [Desktop Entry] group.
+std::string Launcher(const std::string& lines = "")
+{
+    return "[Desktop Entry]\nType=Application\nName=ZTMaker ShortCut\nExec=/bin/true\n" + lines;
 }
 
 } // namespace
@@ -154,21 +168,24 @@ TEST(UninstallParsers, ForceDeleteFile)
     EXPECT_FALSE(ForceDeleteFile(""));
 }
 
-TEST(UninstallParsers, UninstallKeyOnly)
+TEST(UninstallParsers, TheProductsOwnUninstallKeyOnly)
 {
     EXPECT_EQ(TUninstallScope::KeyToDelete(UKey), UKey);
-    EXPECT_EQ(TUninstallScope::KeyToDelete("\\software\\microsoft\\windows\\currentversion\\uninstall\\X"),
-              "\\software\\microsoft\\windows\\currentversion\\uninstall\\X");
+    EXPECT_EQ(TUninstallScope::KeyToDelete("\\software\\microsoft\\windows\\currentversion\\uninstall\\ZENTREL browser"),
+              "\\software\\microsoft\\windows\\currentversion\\uninstall\\ZENTREL browser");
     EXPECT_EQ(TUninstallScope::KeyToDelete(UKey.substr(1)), UKey);   // from the root either way
-    for (const std::string& refused : {std::string("\\Software"), std::string(UninstallKeyPrefix),
+    for (const std::string& refused : {std::string(UninstallKeyPrefix) + "Other Product", UKey + " 2",
+                                       std::string(UninstallKeyPrefix) + "Zentrel", std::string("\\Software"),
+                                       std::string(UninstallKeyPrefix),
                                        std::string(UninstallKeyPrefix).substr(0, std::string(UninstallKeyPrefix).size() - 1),
                                        UKey + "\\Sub", std::string("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
                                        std::string("")})
         EXPECT_EQ(TUninstallScope::KeyToDelete(refused), "") << refused;
 }
 
-// An installation as Install leaves it: the log lists itself, two folders, files, launchers,
-// a group folder and the uninstall entry.
+// An installation as Install leaves it: the log lists itself, the folder Install made for the
+// installation folder, two folders, files, the Quick Launch folder, marked launchers, a group
+// folder and the uninstall entry.
 class UninstallRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -176,18 +193,21 @@ protected:
         root = tmp.Path();
         inst = root + "/apps/ZTB_1.0";
         desktop = root + "/Desktop";
+        quick = root + "/quick-launch";
         programs = root + "/applications";
         tmp.MakeDir("apps/ZTB_1.0/help");
         tmp.MakeDir("Desktop");
         tmp.MakeDir("applications/Zentrel Browser");
         tmp.Write("apps/ZTB_1.0/ZTMaker", "m");
         tmp.Write("apps/ZTB_1.0/help/help.htm", "h");
-        tmp.Write("Desktop/ZTMaker ShortCut.desktop", "l");
-        tmp.Write("applications/Zentrel Browser/Uninstall.desktop", "l");
+        tmp.Write("quick-launch/ZTBrowser ShortCut.desktop", Launcher(Mark(inst)));
+        tmp.Write("Desktop/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
+        tmp.Write("applications/Zentrel Browser/Uninstall.desktop", Launcher(Mark(inst)));
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "UninstallString", "x");
         lines = {
             "[DelFile]%" + inst + "/uinst.log",
+            "[DelDir]%" + root + "/apps",
             "[DelDir]%" + inst,
             "[DelDir]%" + inst + "/help",
             "[DelFile]%" + inst + "/ZTMaker",
@@ -195,6 +215,8 @@ protected:
             "[UImes 1]%Do you really want to uninstall Zentrel Browser ?",
             "[UImes 2]%Uninstall completed.",
             "[DelFile]%" + desktop + "/ZTMaker ShortCut.desktop",
+            "[DelDir]%" + quick,
+            "[DelFile]%" + quick + "/ZTBrowser ShortCut.desktop",
             "[DelFile]%" + programs + "/Zentrel Browser/Uninstall.desktop",
             "[DelDir]%" + programs + "/Zentrel Browser/",
             "[DelValue]%HKEY_LM%" + UKey + "%DisplayName",
@@ -204,23 +226,25 @@ protected:
         tmp.Write("apps/ZTB_1.0/uinst.log", "");
     }
 
-    TUninstallScope Scope() const { return TUninstallScope(inst, {desktop, programs}, programs); }
+    TUninstallScope Scope() const { return TUninstallScope(inst, {desktop, quick, programs}, programs, inst + "/uinst.log"); }
 
     RegistryEnv reg;
     TempDir tmp;
-    std::string root, inst, desktop, programs;
+    std::string root, inst, desktop, quick, programs;
     std::vector<std::string> lines;
 };
 
 TEST_F(UninstallRun, ConfirmedRemovesEverythingListed)
 {
     zt_test::RecordingSink sink(rtl::idOK);
-    std::vector<std::string> reported;
-    EXPECT_TRUE(ExecuteUninstall(lines, Scope(), [&](const std::string& t, double) { reported.push_back(t); }));
+    std::vector<std::string> reported, remaining{"old"};
+    EXPECT_TRUE(ExecuteUninstall(lines, Scope(), [&](const std::string& t, double) { reported.push_back(t); }, &remaining));
 
-    EXPECT_FALSE(fs::exists(inst));
+    EXPECT_TRUE(remaining.empty());
+    EXPECT_FALSE(fs::exists(root + "/apps"));
+    EXPECT_FALSE(fs::exists(quick));
     EXPECT_FALSE(fs::exists(programs + "/Zentrel Browser"));
-    EXPECT_TRUE(fs::exists(desktop));     // the launcher folders themselves stay
+    EXPECT_TRUE(fs::exists(desktop));     // folders that were not made by Install stay
     EXPECT_TRUE(fs::exists(programs));
     EXPECT_TRUE(fs::is_empty(desktop));
     EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
@@ -228,12 +252,16 @@ TEST_F(UninstallRun, ConfirmedRemovesEverythingListed)
     EXPECT_EQ(sink.Boxes()[0].text, "Do you really want to uninstall Zentrel Browser ?");
     EXPECT_EQ(sink.Boxes()[0].flags, unsigned(rtl::mbOKCancel | rtl::mbIconQuestion));
     EXPECT_EQ(sink.Boxes()[1].text, "Uninstall completed.");
-    ASSERT_EQ(reported.size(), 11u);
-    EXPECT_EQ(reported[5], programs + "/Zentrel Browser/");   // folders in reverse log order
-    EXPECT_EQ(reported[6], inst + "/help");
-    EXPECT_EQ(reported[7], inst);
-    EXPECT_EQ(reported[8], UKey + "\\DisplayName");
-    EXPECT_EQ(reported[10], UKey);
+    EXPECT_EQ(sink.Boxes()[1].flags, unsigned(rtl::mbOK));
+    ASSERT_EQ(reported.size(), 14u);
+    EXPECT_EQ(reported[0], inst + "/uinst.log");
+    EXPECT_EQ(reported[6], programs + "/Zentrel Browser/");   // folders in reverse log order
+    EXPECT_EQ(reported[7], quick);
+    EXPECT_EQ(reported[8], inst + "/help");
+    EXPECT_EQ(reported[9], inst);
+    EXPECT_EQ(reported[10], root + "/apps");
+    EXPECT_EQ(reported[11], UKey + "\\DisplayName");
+    EXPECT_EQ(reported[13], UKey);
 }
 
 TEST_F(UninstallRun, CancelTouchesNothing)
@@ -249,13 +277,123 @@ TEST_F(UninstallRun, CancelTouchesNothing)
     EXPECT_TRUE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
 }
 
-TEST_F(UninstallRun, FolderStillHoldingFilesStays)
+// A folder holding a file of the user's and a folder in place of a listed file stay. The
+// closing message counts what remains and names the first; the uninstall entry and the log
+// stay, and once the user has cleared the way, running the log again finishes the work.
+TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
 {
     tmp.Write("apps/ZTB_1.0/help/added later.txt", "user");
+    fs::remove(inst + "/ZTMaker");
+    tmp.MakeDir("apps/ZTB_1.0/ZTMaker");
     zt_test::RecordingSink sink(rtl::idOK);
-    ExecuteUninstall(lines, Scope(), nullptr);
+    std::vector<std::string> remaining;
+    ExecuteUninstall(lines, Scope(), nullptr, &remaining);
+
+    EXPECT_EQ(remaining, (std::vector<std::string>{inst + "/ZTMaker", inst + "/help", inst, root + "/apps"}));
+    ASSERT_EQ(sink.Boxes().size(), 2u);
+    EXPECT_EQ(sink.Boxes()[1].text, "Uninstall could not remove everything: 4 entries remain, the first being\n" + inst +
+                                        "/ZTMaker\n\nThe uninstall entry and the log are kept, so that Uninstall can be run again.");
+    EXPECT_EQ(sink.Boxes()[1].flags, unsigned(rtl::mbOK | rtl::mbIconWarning));
     EXPECT_TRUE(fs::exists(inst + "/help/added later.txt"));
     EXPECT_FALSE(fs::exists(inst + "/help/help.htm"));
+    EXPECT_FALSE(fs::exists(desktop + "/ZTMaker ShortCut.desktop"));
+    EXPECT_TRUE(fs::exists(inst + "/uinst.log"));
+    win::TRegistry r(win::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(r.OpenKey(UKey, false));
+    EXPECT_EQ(r.GetValueNames(), (std::vector<std::string>{"DisplayName", "UninstallString"}));
+
+    fs::remove(inst + "/ZTMaker");
+    fs::remove(inst + "/help/added later.txt");
+    ExecuteUninstall(lines, Scope(), nullptr, &remaining);
+    EXPECT_TRUE(remaining.empty());
+    EXPECT_EQ(sink.Texts().back(), "Uninstall completed.");
+    EXPECT_FALSE(fs::exists(root + "/apps"));
+    EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+}
+
+// A launcher outside the installation folder goes only when its own mark names this
+// installation folder; every other one stays and is counted.
+TEST(UninstallLaunchers, OnlyLaunchersMarkedForThisInstallationGo)
+{
+    RegistryEnv reg;
+    TempDir tmp;
+    // A folder name with a backslash before a "t": its mark names it only when the escapes
+    // are undone.
+    const std::string inst = tmp / "apps/ZTB\\t1.0";
+    const std::string desktop = tmp / "Desktop";
+    tmp.MakeDir("apps/ZTB\\t1.0");
+    tmp.MakeDir("apps/ZTB\\t1.0-other");
+    fs::create_symlink(inst, tmp / "apps/link");
+    const struct {
+        const char* name;
+        std::string text;
+        bool goes;
+    } cases[] = {
+        {"ours", Launcher(Mark(inst)), true},
+        {"mark first", "[Desktop Entry]\n" + Mark(inst) + "Type=Application\n", true},
+        {"blanks around the equals sign", Launcher(std::string(LauncherInstallationKey) + " = " +
+                                                   win::DesktopEscapeString(inst) + "\r\n"), true},
+        {"named through a link", Launcher(Mark(tmp / "apps/link")), true},
+        {"with a trailing separator", Launcher(Mark(inst + "/")), true},
+        {"no mark", Launcher(), false},
+        {"another installation", Launcher(Mark(inst + "-other")), false},
+        {"the path unescaped", Launcher(std::string(LauncherInstallationKey) + "=" + inst + "\n"), false},
+        {"a relative path", Launcher(Mark("apps/ZTB\\t1.0")), false},
+        {"a missing folder", Launcher(Mark(tmp / "gone")), false},
+        {"in another group", Launcher("[Desktop Action New]\n" + Mark(inst)), false},
+        {"before the group", Mark(inst) + Launcher(), false},
+        {"a key of another name", Launcher("X-Zentrel-Installation2=" + win::DesktopEscapeString(inst) + "\n"), false},
+        {"a key in another case", Launcher("x-zentrel-installation=" + win::DesktopEscapeString(inst) + "\n"), false},
+    };
+    zt_test::RecordingSink sink(rtl::idOK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = desktop + "/ZTMaker ShortCut.desktop";
+        zt_test::WriteFile(file, c.text);
+        std::vector<std::string> remaining;
+        ExecuteUninstall({"[DelFile]%" + file}, TUninstallScope(inst, {desktop}, ""), nullptr, &remaining);
+        EXPECT_EQ(fs::exists(file), !c.goes);
+        EXPECT_EQ(remaining, c.goes ? std::vector<std::string>{} : std::vector<std::string>{file});
+    }
+    // A link to a marked launcher is not followed: both stay.
+    const std::string target = tmp / "elsewhere/launcher.desktop";
+    zt_test::WriteFile(target, Launcher(Mark(inst)));
+    fs::create_symlink(target, desktop + "/link.desktop");
+    ExecuteUninstall({"[DelFile]%" + desktop + "/link.desktop"}, TUninstallScope(inst, {desktop}, ""), nullptr);
+    EXPECT_TRUE(fs::is_symlink(desktop + "/link.desktop"));
+    EXPECT_TRUE(fs::exists(target));
+}
+
+// Between the check of an entry and its deletion a folder of the installation is swapped for a
+// link to the outside: the deletion goes through the folders it opens and finds nothing.
+TEST(UninstallRace, AFolderSwappedForALinkAfterTheCheckLeadsNowhere)
+{
+    RegistryEnv reg;
+    TempDir tmp;
+    const std::string inst = tmp / "inst";
+    for (const std::string& line : {"[DelFile]%" + inst + "/sub/f.txt", "[DelDir]%" + inst + "/sub/d"}) {
+        SCOPED_TRACE(line);
+        fs::remove_all(tmp / "inst");
+        fs::remove_all(tmp / "outside");
+        tmp.Write("inst/sub/f.txt", "ours");
+        tmp.MakeDir("inst/sub/d");
+        tmp.Write("outside/f.txt", "not ours");
+        tmp.MakeDir("outside/d");
+        std::vector<std::string> checked;
+        TUninstallHook previous = SetBeforeDeleteHook([&](const std::string& path) {
+            checked.push_back(path);
+            fs::rename(inst + "/sub", inst + "/sub.away");
+            fs::create_directory_symlink(tmp / "outside", inst + "/sub");
+        });
+        zt_test::RecordingSink sink(rtl::idOK);
+        std::vector<std::string> remaining;
+        ExecuteUninstall({line}, TUninstallScope(inst, {}, ""), nullptr, &remaining);
+        SetBeforeDeleteHook(previous);
+        ASSERT_EQ(checked.size(), 1u);
+        EXPECT_EQ(tmp.Read("outside/f.txt"), "not ours");
+        EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
+        EXPECT_EQ(remaining.size(), 1u);
+    }
 }
 
 TEST(UninstallProgress, FractionsOfThreeTwoTwoOne)
@@ -280,15 +418,21 @@ TEST(UninstallProgress, FractionsOfThreeTwoTwoOne)
     }
 }
 
-TEST(UninstallProgress, EmptyLogAsksAndShowsEmptyTexts)
+// Without its question a log asks a plain one of ours (naming the log when it is known),
+// never an empty box; an empty closing text is shown as it is.
+TEST(UninstallProgress, ALogWithoutItsQuestionAsksOurs)
 {
     RegistryEnv reg;
     TempDir tmp;
     zt_test::RecordingSink sink(rtl::idOK);
     EXPECT_TRUE(ExecuteUninstall({""}, TUninstallScope(tmp.Path(), {}, ""), nullptr));
-    ASSERT_EQ(sink.Boxes().size(), 2u);
-    EXPECT_EQ(sink.Boxes()[0].text, "");
-    EXPECT_EQ(sink.Boxes()[1].text, "");
+    EXPECT_TRUE(ExecuteUninstall({"[UImes 1]%  ", "[UImes 2]%Done."}, TUninstallScope(tmp.Path(), {}, "", tmp / "uinst.log"),
+                                 nullptr));
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{
+                                "Do you really want to remove everything that the uninstall log lists?", "",
+                                "Do you really want to remove everything that the uninstall log " +
+                                    fs::canonical(tmp.Path()).string() + "/uinst.log lists?",
+                                "Done."}));
 }
 
 // Tampered logs: each names a victim outside what was installed, and the victim survives.
@@ -313,6 +457,8 @@ TEST(UninstallTampered, VictimsSurvive)
     WriteValue(win::HKEY_CURRENT_USER, "\\Software\\Victim", "V", "v");
     WriteValue(win::HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "V", "v");
     WriteValue(win::HKEY_LOCAL_MACHINE, UKey + "\\Sub", "V", "v");
+    const std::string otherKey = std::string(UninstallKeyPrefix) + "Other Product";
+    WriteValue(win::HKEY_LOCAL_MACHINE, otherKey, "UninstallString", "v");
 
     const std::vector<std::string> lines = {
         "[DelFile]%" + tmp / "victim.txt",                       // outside
@@ -336,6 +482,8 @@ TEST(UninstallTampered, VictimsSurvive)
         "[DelKey]%HKEY_LM%" + std::string(UninstallKeyPrefix),
         "[DelKey]%HKEY_LM%" + UKey + "\\Sub",
         "[DelKey]%HKEY_LM%" + UKey + "\\Sub\\..",
+        "[DelKey]%HKEY_LM%" + otherKey,                           // another product's entry
+        "[DelValue]%HKEY_LM%" + otherKey + "%UninstallString",
     };
     zt_test::RecordingSink sink(rtl::idOK);
     for (const std::string& line : lines) {
@@ -351,11 +499,47 @@ TEST(UninstallTampered, VictimsSurvive)
         EXPECT_TRUE(r.ValueExists("V")) << line;
         EXPECT_TRUE(KeyExists(win::HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run")) << line;
         EXPECT_TRUE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey + "\\Sub")) << line;
+        win::TRegistry other(win::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(other.OpenKey(otherKey, false)) << line;
+        EXPECT_TRUE(other.ValueExists("UninstallString")) << line;
     }
     // Removing a link inside the folder removes the link only.
     ExecuteUninstall({"[DelFile]%" + inst + "/link"}, TUninstallScope(inst, {}, ""), nullptr);
     EXPECT_FALSE(fs::is_symlink(inst + "/link"));
     EXPECT_TRUE(fs::exists(tmp / "victim dir/file.txt"));
+}
+
+// Victims that only the scope can save: empty folders, which removing would take, and a
+// sibling whose name begins with the installation folder's name. Each refused entry that is
+// still there counts as remaining, but for the programs folder: it is the desktop's and stays
+// even when Install had to make it.
+TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
+{
+    RegistryEnv reg;
+    TempDir tmp;
+    const std::string apps = tmp / "apps";
+    const std::string inst = apps + "/ZTB_1.0";
+    const std::string programs = tmp / "applications";
+    tmp.Write("apps/ZTB_1.0/uinst.log", "");
+    tmp.MakeDir("applications");
+    tmp.Write("apps/ZTB_1.0-other/keep.txt", "v");
+    tmp.MakeDir("apps/ZTB_1.0-other/empty");
+    tmp.MakeDir("apps/empty sibling");
+    tmp.MakeDir("victim empty");
+    for (const std::string& entry : {"[DelDir]%" + programs, "[DelFile]%" + apps + "/ZTB_1.0-other/keep.txt",
+                                     "[DelDir]%" + apps + "/ZTB_1.0-other/empty", "[DelDir]%" + apps + "/empty sibling",
+                                     "[DelDir]%" + tmp / "victim empty"}) {
+        zt_test::RecordingSink sink(rtl::idOK);
+        std::vector<std::string> remaining;
+        ExecuteUninstall({entry}, TUninstallScope(inst, {programs}, programs), nullptr, &remaining);
+        EXPECT_TRUE(fs::is_directory(programs)) << entry;
+        EXPECT_TRUE(fs::exists(apps + "/ZTB_1.0-other/keep.txt")) << entry;
+        EXPECT_TRUE(fs::is_directory(apps + "/ZTB_1.0-other/empty")) << entry;
+        EXPECT_TRUE(fs::is_directory(apps + "/empty sibling")) << entry;
+        EXPECT_TRUE(fs::is_directory(tmp / "victim empty")) << entry;
+        const std::string path = entry.substr(entry.find('%') + 1);
+        EXPECT_EQ(remaining, path == programs ? std::vector<std::string>{} : std::vector<std::string>{path});
+    }
 }
 
 TEST(UninstallTampered, RootAndHomeAreNoInstallationFolder)
@@ -371,6 +555,14 @@ TEST(UninstallTampered, RootAndHomeAreNoInstallationFolder)
     EXPECT_EQ(TUninstallScope(home.Path(), {}, "").InstallDir(), "");   // holds the home folder
     EXPECT_EQ(TUninstallScope(home / "user/docs", {}, "").InstallDir(), fs::canonical(home / "user/docs").string());
     EXPECT_EQ(TUninstallScope(home / "user", {}, "").FileToDelete(home / "user/docs/keep.txt"), "");
+    // Folders above an installation folder go when Install made them, but never the home
+    // folder or one above it.
+    home.MakeDir("user/docs/apps/ZTB_1.0");
+    const TUninstallScope inHome(home / "user/docs/apps/ZTB_1.0", {}, "");
+    EXPECT_EQ(inHome.DirToRemove(home / "user/docs/apps"), fs::canonical(home / "user/docs/apps").string());
+    EXPECT_EQ(inHome.DirToRemove(home / "user"), "");
+    EXPECT_EQ(inHome.DirToRemove(home.Path()), "");
+    EXPECT_EQ(inHome.DirToRemove("/"), "");
     if (old) setenv("HOME", saved.c_str(), 1);
     else unsetenv("HOME");
 }
@@ -403,4 +595,57 @@ TEST(UninstallLogFile, ReadWholeThenCarriedOutOnce)
     TUInstLog missing(lmRead, tmp / "missing/uinst.log");
     missing.Execute(nullptr);
     EXPECT_EQ(sink.Boxes().size(), 2u);
+}
+
+// A log far larger than any Install writes is refused before it is read: nothing is asked or
+// removed. One of exactly the largest size is carried out.
+TEST(UninstallLogFile, AnOversizedLogIsRefusedBeforeItIsRead)
+{
+    RegistryEnv reg;
+    TempDir tmp;
+    const std::string log = tmp / "ZTB_1.0/uinst.log";
+    for (long long size : {MaxLogFileSize + 1, MaxLogFileSize}) {
+        SCOPED_TRACE(size);
+        tmp.Write("ZTB_1.0/a.txt", "a");
+        tmp.Write("ZTB_1.0/uinst.log", "[DelFile]%" + tmp / "ZTB_1.0/a.txt" + "\r\n");
+        ASSERT_EQ(truncate(log.c_str(), size), 0);
+        zt_test::RecordingSink sink(rtl::idOK);
+        TUInstLog Log(lmRead, log);
+        if (size > MaxLogFileSize) {
+            try {
+                Log.Execute(nullptr);
+                ADD_FAILURE() << "no error";
+            } catch (const rtl::ELogError& e) {
+                EXPECT_EQ(std::string(e.what()), "The uninstall log " + log + " is too large to be an uninstall log (" +
+                                                     std::to_string(size) + " bytes; at most 8 MB are read). Nothing was removed.");
+            }
+            EXPECT_TRUE(sink.Boxes().empty());
+            EXPECT_TRUE(fs::exists(tmp / "ZTB_1.0/a.txt"));
+        } else {
+            Log.Execute(nullptr);
+            EXPECT_EQ(sink.Boxes().size(), 2u);
+            EXPECT_FALSE(fs::exists(tmp / "ZTB_1.0/a.txt"));
+        }
+        EXPECT_FALSE(Log.IsOpen());
+    }
+}
+
+// Something else in place of the log is an error, not a missing log; a pipe does not make the
+// reader wait.
+TEST(UninstallLogFile, OnlyARegularFileIsReadAsTheLog)
+{
+    TempDir tmp;
+    tmp.MakeDir("folder/uinst.log");
+    ASSERT_EQ(mkfifo((tmp / "pipe.log").c_str(), 0600), 0);
+    for (const std::string& log : {tmp / "folder/uinst.log", tmp / "pipe.log"}) {
+        try {
+            TUInstLog Log(lmRead, log);
+            ADD_FAILURE() << log << ": no error";
+        } catch (const rtl::EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + log + ": it is not a regular file");
+        }
+    }
+    EXPECT_FALSE(TUInstLog(lmRead, tmp / "missing/uinst.log").IsOpen());
+    tmp.Write("file", "");
+    EXPECT_FALSE(TUInstLog(lmRead, tmp / "file/uinst.log").IsOpen());
 }

@@ -1,13 +1,29 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+
 #include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
 #include "tests/win/WinTestEnv.h"
 
 using namespace win;
 
 namespace {
+
+// A store whose one key is nested depth levels deep.
+std::string DeepStore(size_t depth)
+{
+    std::string text = "ZENTREL-REGISTRY 1\nkey";
+    for (size_t i = 0; i < depth; ++i) text += " \"k\"";
+    return text + "\nstring \"x\" \"y\"\n";
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -175,6 +191,8 @@ TEST_F(RegistryTest, ADamagedStoreFileIsReportedAndLeftAlone)
         {"bad integer", "ZENTREL-REGISTRY 1\ninteger \"x\" 12abc\n"},
         {"integer too large", "ZENTREL-REGISTRY 1\ninteger \"x\" 2147483648\n"},
         {"bad escape", "ZENTREL-REGISTRY 1\nstring \"x\" \"\\q\"\n"},
+        {"one level too deep", DeepStore(MaxKeyDepth + 1)},
+        {"400,000 levels deep", DeepStore(400000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +207,74 @@ TEST_F(RegistryTest, ADamagedStoreFileIsReportedAndLeftAlone)
         }
         EXPECT_THROW(reg.OpenKey("B", true), ERegistryException);
         EXPECT_EQ(env.Dir().Read("registry/HKEY_CURRENT_USER.reg"), c.content);
+    }
+}
+
+TEST_F(RegistryTest, KeysNestUpToTheDepthLimit)
+{
+    std::string path;
+    for (size_t i = 0; i < MaxKeyDepth; ++i) path += "\\k";
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(path, true));
+        reg.WriteString("x", "deepest");
+    }
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(path, false));
+    EXPECT_EQ(reg.ReadString("x"), "deepest");
+    // One more level would make a store that no reader takes: refused before writing.
+    const std::string before = env.Dir().Read("registry/HKEY_CURRENT_USER.reg");
+    EXPECT_THROW(reg.OpenKey(path + "\\k", true), ERegistryException);
+    EXPECT_FALSE(reg.OpenKey(path + "\\k", false));
+    EXPECT_EQ(env.Dir().Read("registry/HKEY_CURRENT_USER.reg"), before);
+}
+
+TEST(RegistryStoreTree, AVeryDeepTreeIsFreedWithoutRecursion)
+{
+    RegKey root;
+    ASSERT_NE(root.Descend(std::vector<std::string>(400000, "k"), true, nullptr), nullptr);
+    RegKey other;
+    other.Descend(std::vector<std::string>(400000, "k"), true, nullptr);
+    root = std::move(other);   // the old tree goes here, the other one at the end of the test
+    EXPECT_NE(root.FindSubKey("k"), nullptr);
+}
+
+// Whatever stands in place of the store file, only a regular file is read: a named pipe must
+// not make the programs wait for a writer.
+TEST_F(RegistryTest, AStoreFileThatIsNoRegularFileIsRefused)
+{
+    const std::string file = TRegistry(HKEY_CURRENT_USER).FileName();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"folder", [&] { env.Dir().MakeDir("registry/HKEY_CURRENT_USER.reg"); }},
+        {"device", [&] { std::filesystem::create_symlink("/dev/null", file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.Dir().MakeDir("registry");
+        c.make();
+        for (bool create : {false, true}) {
+            auto result = std::async(std::launch::async, [create] {
+                try {
+                    TRegistry(HKEY_CURRENT_USER).OpenKey("A", create);
+                    return std::string("no error");
+                } catch (const ERegistryException& e) {
+                    return std::string(e.what());
+                }
+            });
+            if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                // Let a reader that waits on the pipe go, so the test can fail instead of hanging.
+                ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+                ADD_FAILURE() << "the store waited for a writer";
+            }
+            const std::string what = result.get();
+            EXPECT_NE(what.find("is not a regular file"), std::string::npos) << what;
+            EXPECT_NE(what.find(file), std::string::npos) << what;
+        }
+        std::filesystem::remove(file);
     }
 }
 

@@ -180,17 +180,10 @@ void TFrSettings::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     move(FrMain_.frameGeometry().center() - rect().center());
-    // The dialog loads once it is on the screen, so that a message about a picture has the
-    // dialog behind it.
-    if (activatePending_) return;
-    activatePending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            activatePending_ = false;
-            if (isVisible()) FormActivate();
-        },
-        Qt::QueuedConnection);
+    // The controls are loaded before the dialog is first painted.
+    showing_ = true;
+    FormActivate();
+    showing_ = false;
 }
 
 void TFrSettings::FormActivate()
@@ -247,7 +240,9 @@ void TFrSettings::FormActivate()
         std::string text = "These pictures of the document could not be read and are shown as empty:";
         for (const auto& p : problems_) text += "\n" + p;
         problems_.clear();
-        TUMain::Msg(text, "error");
+        // While the dialog is being shown, the message waits until it is on the screen.
+        if (showing_) QMetaObject::invokeMethod(this, [text] { TUMain::Msg(text, "error"); }, Qt::QueuedConnection);
+        else TUMain::Msg(text, "error");
     }
 }
 

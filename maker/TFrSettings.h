@@ -219,7 +219,7 @@ private:
     TFrMain& FrMain_;
     std::array<TSlot, 3> slot_;
     bool loading_ = false;            // the opening sets the controls
-    bool activatePending_ = false;
+    bool showing_ = false;            // FormActivate runs from the showing
     std::vector<std::string> problems_;  // pictures an opening could not read
 };
 

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace maker {
 
@@ -79,18 +78,10 @@ void NavigationButton(QPainter& p, int index, const QPointF& o)
             p.translate(16, 0);
             p.scale(-1, 1);
         }
-        QPainterPath arrow;
-        arrow.moveTo(1, 8);
-        arrow.lineTo(8, 1);
-        arrow.lineTo(8, 5);
-        arrow.lineTo(15, 5);
-        arrow.lineTo(15, 11);
-        arrow.lineTo(8, 11);
-        arrow.lineTo(8, 15);
-        arrow.closeSubpath();
         p.setPen(QPen(green.darker(150), 1));
         p.setBrush(green);
-        p.drawPath(arrow);
+        p.drawPolygon(QPolygonF({QPointF(1, 8), QPointF(8, 1), QPointF(8, 5), QPointF(15, 5), QPointF(15, 11),
+                                 QPointF(8, 11), QPointF(8, 15)}));
         break;
     }
     case 2:

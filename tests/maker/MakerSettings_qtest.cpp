@@ -536,6 +536,14 @@ TEST(MakerSettings, DocumentPicturesThatCannotBeReadAreNamedOnceAndKeptAtOk)
     EXPECT_FALSE(Exists(s.Temp("broken.jpg")));
     s.d.BitBtn2Click();
     EXPECT_EQ(ReadFile(s.Temp("broken.jpg")), "no jpeg");
+
+    // Shown, the dialog is loaded at once and the message follows once it is on the screen.
+    s.dialogs.Box(ui::mrOK);
+    s.d.show();
+    EXPECT_EQ(Slot(s.d, 2), "broken.jpg|None|D--");
+    EXPECT_EQ(s.dialogs.Pending(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return s.dialogs.Pending() == 0; }));
+    s.d.hide();
 }
 
 TEST(MakerSettings, PictureNamesThatAreNoBareNamesTouchNothingOutsideTheWorkFolder)

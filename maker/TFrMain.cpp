@@ -8,6 +8,7 @@
 #include "maker/TFrAbout.h"
 #include "maker/TFrHelp.h"
 #include "maker/TFrMain_Icons.h"
+#include "maker/TFrSettings.h"
 #include "menu/FlatMenu.h"
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/KeyNames.h"
@@ -30,12 +31,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-
-// The settings dialog joins the program later; until it does, Settings has nothing to show.
-#if __has_include("maker/TFrSettings.h")
-#include "maker/TFrSettings.h"
-#define ZT_HAS_SETTINGS_DIALOG 1
-#endif
 
 namespace maker {
 
@@ -481,9 +476,7 @@ void TFrMain::SBHint()
 
 void TFrMain::TBSettClick()
 {
-#ifdef ZT_HAS_SETTINGS_DIALOG
     if (FrSettings) ui::Dialogs().ShowModal(*FrSettings);
-#endif
 }
 
 void TFrMain::TBHelpClick()

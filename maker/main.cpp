@@ -3,6 +3,8 @@
 #include "maker/TFrAbout.h"
 #include "maker/TFrHelp.h"
 #include "maker/TFrMain.h"
+#include "maker/TFrOpen.h"
+#include "maker/TFrSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtText.h"
 
@@ -26,7 +28,10 @@ int main(int argc, char** argv)
     FrMain.FrHelp = &FrHelp;
     maker::TFrAbout FrAbout(FrMain);
     FrMain.FrAbout = &FrAbout;
-    // The file-open dialog and the settings dialog are created here, in this order.
+    maker::TFrOpen FrOpen(&FrMain);
+    FrMain.FrOpen = &FrOpen;
+    maker::TFrSettings FrSettings(FrMain, &FrMain);
+    FrMain.FrSettings = &FrSettings;
     FrMain.show();
     return app.exec();
 }

@@ -1,0 +1,139 @@
+// The two bar previews of the settings dialog, drawn once for each dialog.
+#include "maker/TFrSettings_Pictures.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace maker {
+
+namespace {
+
+// The bar's face, as ZTBrowser's tool bar looks.
+void Face(QPainter& p)
+{
+    QLinearGradient face(0, 0, 0, PreviewHeight);
+    face.setColorAt(0, QColor(0xfb, 0xfb, 0xf8));
+    face.setColorAt(1, QColor(0xe2, 0xe0, 0xd6));
+    p.fillRect(QRect(0, 0, PreviewWidth, PreviewHeight), face);
+    p.setPen(QColor(0xb8, 0xb5, 0xa6));
+    p.drawRect(QRect(0, 0, PreviewWidth - 1, PreviewHeight - 1));
+}
+
+// The greyed form: every pixel's brightness, lifted towards the light face.
+QImage Greyed(const QImage& picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int g = 150 + qGray(line[x]) * 95 / 255;
+            line[x] = qRgb(g, g, g);
+        }
+    }
+    return out;
+}
+
+QImage AddressBar()
+{
+    QImage img(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
+    QPainter p(&img);
+    Face(p);
+    QFont font("Verdana");
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    p.drawText(QRect(4, 0, 40, PreviewHeight), Qt::AlignVCenter | Qt::AlignLeft, "Address");
+    // The box with a web address in it and its drop-down button.
+    const QRect box(45, 5, 64, 16);
+    p.fillRect(box, Qt::white);
+    p.setPen(QColor(0x7f, 0x9d, 0xb9));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setPen(QColor(0x1a, 0x4f, 0xa0));
+    p.drawText(box.adjusted(3, 0, -14, 0), Qt::AlignVCenter | Qt::AlignLeft, "http://");
+    const QRect drop(box.right() - 12, box.top() + 1, 12, box.height() - 2);
+    QLinearGradient button(drop.topLeft(), drop.bottomLeft());
+    button.setColorAt(0, QColor(0xd6, 0xe6, 0xfb));
+    button.setColorAt(1, QColor(0x9c, 0xbd, 0xec));
+    p.fillRect(drop, button);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1f, 0x3a, 0x70));
+    const QPointF c(drop.center().x() + 0.5, drop.center().y() + 1.0);
+    p.drawPolygon(QPolygonF({c + QPointF(-3, -2), c + QPointF(3, -2), c + QPointF(0, 1.5)}));
+    return img;
+}
+
+// One button of the navigation bar: 0 back, 1 forward, 2 stop, 3 refresh, 4 home.
+void NavigationButton(QPainter& p, int index, const QPointF& o)
+{
+    p.save();
+    p.translate(o);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor green(0x24, 0x9a, 0x3c), red(0xd2, 0x2b, 0x2b), blue(0x1f, 0x6f, 0xd0), brown(0xb5, 0x6a, 0x1e);
+    switch (index) {
+    case 0:
+    case 1: {
+        if (index == 1) {
+            p.translate(16, 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(QPen(green.darker(150), 1));
+        p.setBrush(green);
+        p.drawPolygon(QPolygonF({QPointF(1, 8), QPointF(8, 1), QPointF(8, 5), QPointF(15, 5), QPointF(15, 11),
+                                 QPointF(8, 11), QPointF(8, 15)}));
+        break;
+    }
+    case 2:
+        p.setPen(QPen(red.darker(140), 1));
+        p.setBrush(red);
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        break;
+    case 3: {
+        p.setPen(QPen(blue, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(blue);
+        p.drawPolygon(QPolygonF({QPointF(9, 0), QPointF(15, 3), QPointF(9, 7)}));
+        break;
+    }
+    default:
+        p.setPen(QPen(brown.darker(140), 1));
+        p.setBrush(QColor(0xc8, 0x3c, 0x2c));
+        p.drawPolygon(QPolygonF({QPointF(0.5, 8), QPointF(8, 1), QPointF(15.5, 8)}));
+        p.setBrush(QColor(0xf3, 0xd9, 0x9c));
+        p.drawRect(QRectF(3, 8, 10, 7));
+        p.setBrush(brown);
+        p.drawRect(QRectF(6.5, 10, 3, 5));
+        break;
+    }
+    p.restore();
+}
+
+QImage NavigationBar()
+{
+    QImage img(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
+    QPainter p(&img);
+    Face(p);
+    // Five buttons of 22 pixels, the glyphs 16 pixels wide and centred in them.
+    for (int i = 0; i < 5; ++i) NavigationButton(p, i, QPointF(2.5 + i * 22 + 3, 5));
+    return img;
+}
+
+} // namespace
+
+QImage AddressBarPreview(bool On)
+{
+    return On ? AddressBar() : Greyed(AddressBar());
+}
+
+QImage NavigationBarPreview(bool On)
+{
+    return On ? NavigationBar() : Greyed(NavigationBar());
+}
+
+} // namespace maker

@@ -1,0 +1,742 @@
+// ZTMaker's settings dialog offscreen, through its handlers and the scripted dialogs: its
+// controls, opening from settings lists and Ok, Cancel, the start page, and the three picture
+// slots on generated BMP and JPEG files.
+#include "maker/TFrOpen.h"
+#include "maker/TFrSettings_Pictures.h"
+#include "tests/browser/WaitFor.h"
+#include "tests/maker/SettingsFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace zt_test;
+using maker::TFrSettings;
+
+namespace {
+
+constexpr const char* kIconRefused = "Cannot load image. The image size must be 32x32 pixels.";
+
+bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+const AskedDialog& Last(const ScriptedDialogs& dialogs)
+{
+    return dialogs.Asked().back();
+}
+
+} // namespace
+
+// ---- the dialog ----
+
+TEST(MakerSettings, TheDialogHasItsControlsCaptionsAndSizesAndEveryCaptionFits)
+{
+    SettingsSetup s;
+    TFrSettings& d = s.d;
+    d.show();   // the pages get their size
+    Pump(50);
+    EXPECT_EQ(d.objectName(), "FrSettings");
+    EXPECT_EQ(d.windowTitle(), "Settings");
+    EXPECT_EQ(d.minimumSize(), QSize(562, 296));
+    EXPECT_EQ(d.maximumSize(), QSize(562, 296));
+    EXPECT_TRUE(d.Label5->font().bold());
+    EXPECT_EQ(d.PageControl1->size(), QSize(225, 177));
+    EXPECT_EQ(d.PageControl1->currentWidget(), d.TabSheet1);
+    EXPECT_EQ(d.EresX->width(), 49);
+    EXPECT_EQ(d.EresY->width(), 49);
+    EXPECT_TRUE(d.Bok->isDefault());
+    EXPECT_FALSE(d.BtOpen3->isEnabled());
+    EXPECT_TRUE(d.RBlink->isChecked());
+    EXPECT_EQ(d.EUrl->text(), "http://");
+
+    // Every control by its name, with its caption.
+    const std::vector<std::pair<const char*, const char*>> captions = {
+        {"Label5", "Default settings:"}, {"LabBrowser", "Browser title:"}, {"Label7", "Window:"}, {"Label1", "width:"},
+        {"Label2", "height:"}, {"CBbar", "URL address bar visible"}, {"CBNav", "Navigation visible"},
+        {"Label4", "Start URL:"}, {"RBlink", "Hyperlink"}, {"RbLocal", "Local HTML file"}, {"BtOpen3", "Open"},
+        {"Bok", "Ok"}, {"BitBtn2", "Cancel"}, {"Labnone1", "None"}, {"Labnone2", "None"},
+        {"LabNone3", "Icon must be 32x32 pixels"}, {"Labinfo1", "0x0"}, {"Labinfo2", "0x0"}, {"LabInfo3", "0x0"},
+        {"BtOpen1", "Open"}, {"BtOpen2", "Open"}, {"BtOpenIcon", "Open"}, {"BtDelete1", "Delete"}, {"BtEdit2", "Edit"},
+        {"BtRefresh3", "Refresh"}, {"BtSaveAs1", "Save As"}};
+    for (const auto& [name, caption] : captions) {
+        QWidget* w = d.findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        const QVariant text = w->property("text");
+        EXPECT_EQ(text.toString().toStdString(), caption) << name;
+    }
+    for (const char* name : {"Etitle", "EresX", "EresY", "EUrl", "LabLogo", "LabSplash", "LabIcon", "Image1", "Image2",
+                             "Image3", "Shape1", "Shape2", "Shape3", "BtDelete2", "BtDelete3", "BtEdit1", "BtEdit3",
+                             "BtRefresh1", "BtRefresh2", "BtSaveAs2", "BtSaveAs3", "ImgNavOn", "ImgNavOff", "ImgBarOn",
+                             "ImgBarOff", "TabSheet1", "TabSheet2", "TabSheet3"})
+        EXPECT_NE(d.findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(d.PageControl1->tabText(0), "Logo");
+    EXPECT_EQ(d.PageControl1->tabText(1), "Splash");
+    EXPECT_EQ(d.PageControl1->tabText(2), "Icon");
+
+    // Each slot: Edit and Refresh at one place, Refresh hidden; Delete, Edit, Save As disabled.
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(Slot(d, n), "|None|---") << n;
+        QPushButton* edit = d.findChild<QPushButton*>("BtEdit" + QString::number(n));
+        QPushButton* refresh = d.findChild<QPushButton*>("BtRefresh" + QString::number(n));
+        EXPECT_EQ(edit->geometry(), refresh->geometry());
+        EXPECT_EQ(edit->size(), QSize(81, 25));
+        EXPECT_TRUE(refresh->isHidden());
+    }
+    EXPECT_EQ(d.ImgNavOn->geometry(), d.ImgNavOff->geometry());
+    EXPECT_EQ(d.ImgBarOn->geometry(), d.ImgBarOff->geometry());
+    EXPECT_EQ(d.ImgNavOn->size(), QSize(113, 26));
+
+    // Nothing is clipped: every control lies inside its parent, and a caption (not word-wrapped)
+    // needs no more width than its control has.
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        QWidget* parent = w->parentWidget();
+        if (w->objectName().isEmpty() || parent->inherits("QStackedWidget") || parent->inherits("QTabBar")
+            || qobject_cast<QTabWidget*>(parent))
+            continue;
+        const QRect inside = parent == &d ? QRect(0, 0, 562, 296) : parent->rect();
+        EXPECT_TRUE(inside.contains(w->geometry())) << w->objectName().toStdString();
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, button->width()) << w->objectName().toStdString();
+        else if ((qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QAbstractButton*>(w))
+            EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+    }
+    d.hide();
+}
+
+TEST(MakerSettings, ThePreviewsShowTheBarsInColourAndGreyed)
+{
+    for (const auto& [on, off] : {std::pair(maker::AddressBarPreview(true), maker::AddressBarPreview(false)),
+                                  std::pair(maker::NavigationBarPreview(true), maker::NavigationBarPreview(false))}) {
+        ASSERT_EQ(on.size(), QSize(113, 26));
+        ASSERT_EQ(off.size(), QSize(113, 26));
+        int coloured = 0, greyOff = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 113; ++x) {
+                const QColor c = on.pixelColor(x, y), g = off.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60) ++coloured;
+                if (g.red() == g.green() && g.green() == g.blue()) ++greyOff;
+            }
+        EXPECT_GT(coloured, 50);
+        EXPECT_EQ(greyOff, 113 * 26);
+    }
+}
+
+TEST(MakerSettings, TheSettingsButtonOpensTheDialogCentredAndOkUpdatesTheSaveState)
+{
+    SettingsSetup s;
+    s.m.show();
+    s.SetList({"Title=Before"});
+    auto open = [&](const std::function<void()>& work) {
+        s.d.Etitle->clear();
+        s.dialogs.Modal([&](QDialog& form) {
+            EXPECT_EQ(&form, &s.d);
+            form.show();
+            // The dialog loads from the list once it is shown.
+            EXPECT_TRUE(WaitFor([&] { return !s.d.Etitle->text().isEmpty(); }));
+            const QPoint offset = form.geometry().center() - s.m.frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4);   // halves of odd sizes
+            work();
+            return int(ui::mrOK);
+        });
+        s.m.TBSettClick();
+    };
+
+    // With an empty tree there is still nothing to save.
+    open([&] {
+        s.d.Etitle->setText("After");
+        s.d.BokClick();
+    });
+    EXPECT_FALSE(s.d.isVisible());
+    EXPECT_EQ(s.List(), Strings{"Title=After"});
+    EXPECT_TRUE(s.m.FSaved);
+    EXPECT_FALSE(s.m.TBSave->isEnabled());
+
+    // With a tree, Ok marks the document changed.
+    AddEntry(s.m, nullptr, ikMenuGroup, "Group");
+    s.m.FSaved = true;
+    s.m.TBSave->setEnabled(false);
+    s.m.TBSaveAs->setEnabled(false);
+    open([&] { s.d.BokClick(); });
+    EXPECT_FALSE(s.m.FSaved);
+    EXPECT_TRUE(s.m.TBSave->isEnabled());
+    EXPECT_TRUE(s.m.TBSaveAs->isEnabled());
+}
+
+// ---- opening and Ok ----
+
+TEST(MakerSettings, OpeningShowsTheListAndOkWritesItsLinesBack)
+{
+    struct Case {
+        const char* what;
+        Strings list;
+        std::string fields;
+        std::string pictures;   // the three slots
+        Strings written;
+    };
+    const std::string none3 = "|None|---; |None|---; |None|---";
+    const Case cases[] = {
+        {"empty list", {}, "url=http:// link open3- title= w= h= nav-(grey) bar-(grey)", none3, {}},
+        {"every setting",
+         {"Logo=logo.jpg", "Splash=splash.bmp", "Icon=icon.bmp", "Start=http://example.com/", "Width=800", "Height=600",
+          "Title=Hello = you", "Navigation", "AddressBar"},
+         "url=http://example.com/ link open3- title=Hello = you w=800 h=600 nav+(colour) bar+(colour)",
+         "logo.jpg|60x20|DES; splash.bmp|90x70|DES; icon.bmp|32x32|DES",
+         {"Logo=logo.jpg", "Splash=splash.bmp", "Icon=icon.bmp", "Start=http://example.com/", "Width=800", "Height=600",
+          "Title=Hello = you", "Navigation", "AddressBar"}},
+        {"local start page", {"Start=pages\\a.htm"}, "url=pages\\a.htm local open3+ title= w= h= nav-(grey) bar-(grey)",
+         none3, {"Start=pages\\a.htm"}},
+        {"web address in capitals", {"Start=HTTP://EXAMPLE.COM"},
+         "url=HTTP://EXAMPLE.COM link open3- title= w= h= nav-(grey) bar-(grey)", none3, {"Start=HTTP://EXAMPLE.COM"}},
+        {"secure web address", {"Start=Https://example.com"},
+         "url=Https://example.com link open3- title= w= h= nav-(grey) bar-(grey)", none3, {"Start=Https://example.com"}},
+        {"switches in other letter case or with a value", {"NAVIGATION=yes", "addressbar 1"},
+         "url=http:// link open3- title= w= h= nav+(colour) bar+(colour)", none3, {"Navigation", "AddressBar"}},
+        {"unknown, repeated and empty-valued lines", {"Foo=1", "title=first", "Title=second", "Width=", "# note", ""},
+         "url=http:// link open3- title=first w= h= nav-(grey) bar-(grey)", none3, {"Title=first"}},
+        {"not a number", {"Width=wide", "Height= 300"}, "url=http:// link open3- title= w=wide h= 300 nav-(grey) bar-(grey)",
+         none3, {"Width=wide", "Height= 300"}},
+    };
+    for (const auto& c : cases) {
+        SettingsSetup s;
+        s.PutTemp("logo.jpg", PictureBytes("JPG", 60, 20));
+        s.PutTemp("splash.bmp", PictureBytes("BMP", 90, 70));
+        s.PutTemp("icon.bmp", PictureBytes("BMP", 32, 32));
+        const auto files = s.WorkFiles();
+        s.Open(c.list);
+        EXPECT_EQ(Fields(s.d), c.fields) << c.what;
+        EXPECT_EQ(Slot(s.d, 1) + "; " + Slot(s.d, 2) + "; " + Slot(s.d, 3), c.pictures) << c.what;
+        s.d.BokClick();
+        EXPECT_EQ(s.List(), c.written) << c.what;
+        EXPECT_EQ(s.WorkFiles(), files) << c.what;   // Ok leaves the work folder as it is
+        EXPECT_EQ(s.dialogs.Asked().size(), 0u) << c.what;
+    }
+}
+
+TEST(MakerSettings, CancelDropsTheEditsAndTheNextOpeningShowsTheListAgain)
+{
+    SettingsSetup s;
+    const Strings list = {"Start=http://a.example/", "Title=T", "Width=640", "Navigation", "Other=kept"};
+    s.Open(list);
+    const std::string shown = Fields(s.d);
+    s.d.Etitle->setText("changed");
+    s.d.EresY->setText("480");
+    s.d.CBNav->setChecked(false);
+    s.d.CBbar->setChecked(true);
+    EXPECT_EQ(Fields(s.d), "url=http://a.example/ link open3- title=changed w=640 h=480 nav-(grey) bar+(colour)");
+    s.d.RbLocal->click();
+    s.d.PageControl1->setCurrentIndex(2);
+    s.d.BitBtn2Click();
+    EXPECT_EQ(s.List(), list);
+
+    s.d.FormActivate();
+    EXPECT_EQ(Fields(s.d), shown);
+    // Only the page shown at the last closing is kept.
+    EXPECT_EQ(s.d.PageControl1->currentIndex(), 2);
+}
+
+TEST(MakerSettings, TheStartPageModesAndThePrefixAtOk)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TFrSettings&)> act;
+        std::string field;   // after Ok
+        Strings written;
+    };
+    const Case cases[] = {
+        {"address typed without prefix", [](TFrSettings& d) { d.EUrl->setText("www.example.com/a"); },
+         "http://www.example.com/a", {"Start=http://www.example.com/a"}},
+        {"prefix in capitals kept", [](TFrSettings& d) { d.EUrl->setText("HTTP://Example.com"); }, "HTTP://Example.com",
+         {"Start=HTTP://Example.com"}},
+        {"secure address kept", [](TFrSettings& d) { d.EUrl->setText("https://example.com"); }, "https://example.com",
+         {"Start=https://example.com"}},
+        {"only the prefix", [](TFrSettings& d) { d.EUrl->setText("hTTp://"); }, "hTTp://", {}},
+        {"local file typed by hand",
+         [](TFrSettings& d) {
+             d.RbLocal->click();
+             EXPECT_EQ(d.EUrl->text(), "");
+             EXPECT_TRUE(d.BtOpen3->isEnabled());
+             d.EUrl->setText("my page.htm");
+         },
+         "my page.htm", {"Start=my page.htm"}},
+        {"back to hyperlink replaces the text",
+         [](TFrSettings& d) {
+             d.RbLocal->click();
+             d.EUrl->setText("index.htm");
+             d.RBlink->click();
+             EXPECT_FALSE(d.BtOpen3->isEnabled());
+         },
+         "http://", {}},
+        {"a click on the selected mode changes nothing",
+         [](TFrSettings& d) {
+             d.EUrl->setText("example.org");
+             d.RBlink->click();
+         },
+         "http://example.org", {"Start=http://example.org"}},
+    };
+    for (const auto& c : cases) {
+        SettingsSetup s;
+        s.Open({});
+        c.act(s.d);
+        s.d.BokClick();
+        EXPECT_EQ(s.d.EUrl->text().toStdString(), c.field) << c.what;
+        EXPECT_EQ(s.List(), c.written) << c.what;
+    }
+}
+
+TEST(MakerSettings, OpenChoosesALocalStartPageBelowTheProgramFolder)
+{
+    SettingsSetup s;
+    s.env.Dir().Write("app/index.htm", "i");
+    s.env.Dir().Write("app/pages/index.htm", "p");
+    maker::TFrOpen open(&s.m);
+    s.m.FrOpen = &open;
+    s.Open({"Start=old.htm"});
+    ASSERT_TRUE(s.d.RbLocal->isChecked());
+
+    // Answers the file-open dialog: enters the folders, then accepts the file (or cancels).
+    auto choose = [&](Strings steps, bool accept) {
+        s.dialogs.Modal([&open, steps, accept, &s](QDialog&) {
+            EXPECT_FALSE(open.CBDir->isEnabled());
+            EXPECT_FALSE(open.EMask->isEnabled());
+            EXPECT_EQ(open.EMask->text(), "*.htm");
+            EXPECT_EQ(open.FRootDir, s.m.AppDir);
+            EXPECT_TRUE(open.FShowAnimation);
+            open.FormActivate();
+            for (const auto& step : steps) {
+                open.EFile->setText(QString::fromStdString(step));
+                open.BtOpenClick();
+            }
+            if (!accept) open.btcancelClick();
+            return open.result();
+        });
+        s.d.BtOpen3Click();
+    };
+    choose({"index.htm"}, true);
+    EXPECT_EQ(s.d.EUrl->text(), "index.htm");
+    choose({"pages", "index.htm"}, true);
+    EXPECT_EQ(s.d.EUrl->text(), "pages\\index.htm");
+    choose({}, false);
+    EXPECT_EQ(s.d.EUrl->text(), "pages\\index.htm");
+    EXPECT_TRUE(s.d.RbLocal->isChecked());
+    s.d.BokClick();
+    EXPECT_EQ(s.List(), Strings{"Start=pages\\index.htm"});
+}
+
+// ---- the picture slots ----
+
+TEST(MakerSettings, OpenCopiesTheChosenPictureUnderAFreeNameThatTheDocumentCanHold)
+{
+    SettingsSetup s;
+    for (const char* taken : {"photo.jpg", "photo(2).jpg", "photo(3).jpg"}) s.PutTemp(taken, "older");
+    s.Open({});
+    const std::string first = PictureBytes("JPG", 40, 30);
+    s.dialogs.OpenFile(true, s.Pic("a/photo.jpg", first));
+    s.d.BtOpen1Click();
+    EXPECT_EQ(Last(s.dialogs).filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
+    EXPECT_EQ(Slot(s.d, 1), "photo(4).jpg|40x30|DES");
+    EXPECT_EQ(ReadFile(s.Temp("photo(4).jpg")), first);
+    EXPECT_TRUE(s.d.LogoChanged);
+    EXPECT_FALSE(s.d.SplashChanged);
+
+    s.dialogs.OpenFile(true, s.Pic("b/photo.jpg", PictureBytes("JPG", 20, 10)));
+    s.d.BtOpen2Click();
+    EXPECT_EQ(Slot(s.d, 2), "photo(5).jpg|20x10|DES");
+
+    // A name longer than a pack item holds is shortened before its extension.
+    const std::string longName = std::string(100, 'n') + ".bmp";
+    s.dialogs.OpenFile(true, s.Pic(longName, PictureBytes("BMP", 32, 32)));
+    s.d.BtOpenIconClick();
+    EXPECT_EQ(Last(s.dialogs).filters.at(0).patterns, "*.bmp");
+    EXPECT_EQ(s.d.SlotFileName(3), std::string(80, 'n') + ".bmp");
+    for (const char* older : {"photo.jpg", "photo(2).jpg", "photo(3).jpg"}) EXPECT_EQ(ReadFile(s.Temp(older)), "older");
+
+    s.d.BokClick();
+    EXPECT_EQ(s.List(), (Strings{"Logo=photo(4).jpg", "Splash=photo(5).jpg", "Icon=" + std::string(80, 'n') + ".bmp"}));
+    // The document with these pictures saves.
+    AddEntry(s.m, nullptr, ikMenuGroup, "Group");
+    s.dialogs.SaveFile(true, s.Docs() + "/doc.ztb").Box(ui::mrOK);
+    s.m.TBSaveClick();
+    EXPECT_TRUE(s.m.FSaved);
+    EXPECT_TRUE(Exists(s.Docs() + "/doc.ztb"));
+}
+
+TEST(MakerSettings, TheIconMustMeasureExactly32By32)
+{
+    SettingsSetup s;
+    const std::string icon = PictureBytes("BMP", 32, 32);
+    s.PutTemp("icon.bmp", icon);
+    s.Open({"Icon=icon.bmp"});
+    const auto files = s.WorkFiles();
+    for (const auto& [w, h] : {std::pair(32, 31), std::pair(48, 48), std::pair(31, 32)}) {
+        const std::string chosen = s.Pic("wrong.bmp", PictureBytes("BMP", w, h));
+        s.dialogs.Box(ui::mrYes).OpenFile(true, chosen).Box(ui::mrOK);
+        s.d.BtOpenIconClick();
+        EXPECT_EQ(Last(s.dialogs).text, kIconRefused) << w << "x" << h;
+        EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::None);
+        EXPECT_EQ(Slot(s.d, 3), "icon.bmp|32x32|DES");
+        EXPECT_EQ(s.WorkFiles(), files);
+        EXPECT_FALSE(s.d.IconChanged);
+    }
+    // A typed name of a missing file measures 0x0.
+    s.dialogs.Box(ui::mrYes).OpenFile(true, s.env.Dir() / "pics/missing.bmp").Box(ui::mrOK);
+    s.d.BtOpenIconClick();
+    EXPECT_EQ(Last(s.dialogs).text, kIconRefused);
+
+    s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("new.bmp", PictureBytes("BMP", 32, 32, Qt::red)));
+    s.d.BtOpenIconClick();
+    EXPECT_EQ(Slot(s.d, 3), "new.bmp|32x32|DES");
+    EXPECT_FALSE(Exists(s.Temp("icon.bmp")));
+    EXPECT_TRUE(s.d.IconChanged);
+}
+
+TEST(MakerSettings, ReplacingAPictureAsksFirstAndASameNamedPictureKeepsThePlainName)
+{
+    SettingsSetup s;
+    const std::string before = PictureBytes("JPG", 40, 30);
+    s.PutTemp("photo.jpg", before);
+    s.Open({"Logo=photo.jpg"});
+
+    // No, or a cancelled picture dialog, change nothing.
+    s.dialogs.Box(ui::mrNo);
+    s.d.BtOpen1Click();
+    EXPECT_EQ(s.dialogs.Asked().at(0).text, "Do you want to replace current image with the new one?");
+    EXPECT_EQ(s.dialogs.Asked().at(0).caption, "Confirm");
+    EXPECT_EQ(s.dialogs.Asked().at(0).icon, ui::BoxIcon::Question);
+    EXPECT_EQ(s.dialogs.Asked().at(0).buttons, ui::BoxButtons::YesNo);
+    s.dialogs.Box(ui::mrYes).OpenFile(false);
+    s.d.BtOpen1Click();
+    EXPECT_EQ(Slot(s.d, 1), "photo.jpg|40x30|DES");
+    EXPECT_FALSE(s.d.LogoChanged);
+
+    const std::string after = PictureBytes("JPG", 50, 20, Qt::blue);
+    s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("photo.jpg", after));
+    s.d.BtOpen1Click();
+    EXPECT_EQ(Slot(s.d, 1), "photo.jpg|50x20|DES");
+    EXPECT_EQ(s.WorkFiles(), (std::map<std::string, std::string>{{"photo.jpg", after}}));
+
+    // Cancel writes the picture of the opening back, byte for byte.
+    s.d.BitBtn2Click();
+    EXPECT_EQ(ReadFile(s.Temp("photo.jpg")), before);
+    EXPECT_EQ(s.List(), Strings{"Logo=photo.jpg"});
+}
+
+TEST(MakerSettings, DeleteThenCancelBringsTheFileBackByteForByte)
+{
+    SettingsSetup s;
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    const std::string splash = PictureBytes("BMP", 20, 20);
+    s.PutTemp("logo.jpg", logo);
+    s.PutTemp("splash.bmp", splash);
+    const Strings list = {"Logo=logo.jpg", "Splash=splash.bmp"};
+    s.Open(list);
+
+    s.dialogs.Box(ui::mrNo);
+    s.d.BtDelete1Click();
+    EXPECT_EQ(Last(s.dialogs).text, "Do you want do delete this image from file?");
+    EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Question);
+    EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES");
+    EXPECT_FALSE(s.d.LogoChanged);
+
+    s.dialogs.Box(ui::mrYes).Box(ui::mrYes);
+    s.d.BtDelete1Click();
+    s.d.BtDelete2Click();
+    EXPECT_EQ(Slot(s.d, 1), "|None|---");
+    EXPECT_TRUE(s.WorkFiles().empty());
+    // Other slot numbers do nothing.
+    s.d.Proc(0, false);
+    s.d.Proc(4, true);
+
+    s.d.BitBtn2Click();
+    EXPECT_EQ(s.WorkFiles(), (std::map<std::string, std::string>{{"logo.jpg", logo}, {"splash.bmp", splash}}));
+    EXPECT_EQ(s.List(), list);
+
+    // Delete and Ok: the file is gone and so is its line.
+    s.dialogs.Box(ui::mrYes);
+    s.d.FormActivate();
+    s.d.BtDelete2Click();
+    s.d.BokClick();
+    EXPECT_EQ(s.List(), Strings{"Logo=logo.jpg"});
+    EXPECT_FALSE(Exists(s.Temp("splash.bmp")));
+}
+
+TEST(MakerSettings, OpenOnAnEmptySlotThenCancelLeavesTheCopyAndTheListAlone)
+{
+    SettingsSetup s;
+    s.Open({"Title=T"});
+    const std::string pic = PictureBytes("JPG", 30, 30);
+    s.dialogs.OpenFile(true, s.Pic("new.jpg", pic));
+    s.d.BtOpen2Click();
+    s.d.BitBtn2Click();
+    EXPECT_EQ(s.WorkFiles(), (std::map<std::string, std::string>{{"new.jpg", pic}}));
+    EXPECT_EQ(s.List(), Strings{"Title=T"});
+}
+
+TEST(MakerSettings, APictureThatCannotBeReadLeavesTheSlotAsItWas)
+{
+    SettingsSetup s;
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    const std::string icon = PictureBytes("BMP", 32, 32);
+    s.PutTemp("logo.jpg", logo);
+    s.PutTemp("icon.bmp", icon);
+    s.Open({"Logo=logo.jpg", "Icon=icon.bmp"});
+    const auto files = s.WorkFiles();
+    for (const char* name : {"logo.jpg", "damaged.jpg", "picture.png"}) {
+        s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic(std::string("bad/") + name, "not a picture")).Box(ui::mrOK);
+        s.d.BtOpen1Click();
+        EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error) << name;
+        EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES") << name;
+        EXPECT_EQ(s.WorkFiles(), files) << name;
+    }
+    // The icon is refused already at its size test.
+    s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("bad/icon.bmp", "BM not a bitmap")).Box(ui::mrOK);
+    s.d.BtOpenIconClick();
+    EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error);
+    EXPECT_EQ(Slot(s.d, 3), "icon.bmp|32x32|DES");
+    EXPECT_EQ(s.WorkFiles(), files);
+    EXPECT_FALSE(s.d.LogoChanged || s.d.IconChanged);
+    s.d.BokClick();
+    EXPECT_EQ(s.List(), (Strings{"Logo=logo.jpg", "Icon=icon.bmp"}));
+}
+
+TEST(MakerSettings, DocumentPicturesThatCannotBeReadAreNamedOnceAndKeptAtOk)
+{
+    SettingsSetup s;
+    s.PutTemp("broken.jpg", "no jpeg");
+    s.PutTemp("icon.bmp", PictureBytes("BMP", 32, 32));
+    const Strings list = {"Logo=missing.jpg", "Splash=broken.jpg", "Icon=icon.bmp", "Start=pages\\a.htm", "Width=640",
+                          "Title=Kept", "Navigation"};
+    s.dialogs.Box(ui::mrOK);
+    s.Open(list);
+    ASSERT_EQ(s.dialogs.Asked().size(), 1u);
+    const std::string text = s.dialogs.Asked()[0].text;
+    EXPECT_NE(text.find("missing.jpg"), std::string::npos) << text;
+    EXPECT_NE(text.find("broken.jpg"), std::string::npos) << text;
+    EXPECT_EQ(text.find("icon.bmp"), std::string::npos) << text;
+    EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Error);
+    EXPECT_EQ(Slot(s.d, 1), "missing.jpg|None|D--");
+    EXPECT_EQ(Slot(s.d, 2), "broken.jpg|None|D--");
+    EXPECT_EQ(Slot(s.d, 3), "icon.bmp|32x32|DES");
+    EXPECT_EQ(Fields(s.d), "url=pages\\a.htm local open3+ title=Kept w=640 h= nav+(colour) bar-(grey)");
+    s.d.BokClick();
+    EXPECT_EQ(s.List(), list);
+
+    // Cancel after Delete writes the damaged file back as it was.
+    s.dialogs.Box(ui::mrOK).Box(ui::mrYes);
+    s.d.FormActivate();
+    s.d.BtDelete2Click();
+    EXPECT_FALSE(Exists(s.Temp("broken.jpg")));
+    s.d.BitBtn2Click();
+    EXPECT_EQ(ReadFile(s.Temp("broken.jpg")), "no jpeg");
+
+    // Shown, the dialog is loaded at once and the message follows once it is on the screen.
+    s.dialogs.Box(ui::mrOK);
+    s.d.show();
+    EXPECT_EQ(Slot(s.d, 2), "broken.jpg|None|D--");
+    EXPECT_EQ(s.dialogs.Pending(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return s.dialogs.Pending() == 0; }));
+    s.d.hide();
+}
+
+TEST(MakerSettings, PictureNamesThatAreNoBareNamesTouchNothingOutsideTheWorkFolder)
+{
+    SettingsSetup s;
+    WriteFile(s.m.TempDir + "../x", "outside");
+    s.env.Dir().Write("victim.jpg", PictureBytes("JPG", 10, 10));
+    const std::string victim = s.env.Dir() / "victim.jpg";
+    const std::string victimBytes = ReadFile(victim);
+    s.PutTemp("x", "inside");
+    const Strings list = {"Logo=../x", "Splash=" + victim, "Icon=..\\x"};
+    for (const auto& crafted : {list, Strings{"Logo=files/../../x", "Splash=.", "Icon=a\x01.bmp"}}) {
+        s.Open(crafted);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(Slot(s.d, n), "|None|---") << n;
+        // An Open into the slot, a Delete of what it brought and Cancel touch nothing outside.
+        s.dialogs.OpenFile(true, s.Pic("p.jpg", PictureBytes("JPG", 12, 12))).Box(ui::mrYes);
+        s.d.BtOpen1Click();
+        s.d.BtDelete1Click();
+        s.d.BitBtn2Click();
+        EXPECT_EQ(ReadFile(s.m.TempDir + "../x"), "outside");
+        EXPECT_EQ(ReadFile(victim), victimBytes);
+        EXPECT_EQ(ReadFile(s.Temp("x")), "inside");
+        EXPECT_EQ(s.List(), crafted);
+    }
+    s.Open(list);
+    s.d.BokClick();
+    EXPECT_TRUE(s.List().empty());
+    EXPECT_EQ(s.dialogs.Asked().size(), 4u);   // the picture dialogs and Delete questions only
+}
+
+TEST(MakerSettings, EditHandsTheFileToItsProgramAndRefreshShowsItAgain)
+{
+    SettingsSetup s;
+    const std::string original = PictureBytes("JPG", 40, 30);
+    s.PutTemp("logo.jpg", original);
+    s.Open({"Logo=logo.jpg"});
+
+    s.dialogs.Box(ui::mrOK);
+    s.d.BtEdit1Click();
+    EXPECT_EQ(Last(s.dialogs).text, s.Temp("logo.jpg"));
+    ASSERT_EQ(s.launcher.started.size(), 1u);
+    EXPECT_EQ(s.launcher.started[0].argv, (Strings{"xdg-open", s.Temp("logo.jpg")}));
+    EXPECT_TRUE(s.d.BtEdit1->isHidden());
+    EXPECT_FALSE(s.d.BtRefresh1->isHidden());
+    EXPECT_TRUE(s.d.LogoChanged);
+
+    // The other program changed the picture.
+    s.PutTemp("logo.jpg", PictureBytes("JPG", 70, 10));
+    s.d.BtRefresh1Click();
+    EXPECT_EQ(Slot(s.d, 1), "logo.jpg|70x10|DES");
+    EXPECT_FALSE(s.d.BtEdit1->isHidden());
+    EXPECT_TRUE(s.d.BtRefresh1->isHidden());
+
+    // No program for editing: the file is opened instead.
+    s.launcher.startResult = false;
+    s.dialogs.Box(ui::mrOK);
+    s.d.BtEdit1Click();
+    ASSERT_EQ(s.launcher.started.size(), 3u);
+    EXPECT_EQ(s.launcher.started[2].argv, (Strings{"xdg-open", s.Temp("logo.jpg")}));
+    EXPECT_FALSE(s.d.BtRefresh1->isHidden());
+
+    // Delete after Edit keeps Refresh; Refresh on the empty slot only gives Edit back.
+    s.dialogs.Box(ui::mrYes);
+    s.d.BtDelete1Click();
+    EXPECT_FALSE(s.d.BtRefresh1->isHidden());
+    s.d.BtRefresh1Click();
+    EXPECT_EQ(Slot(s.d, 1), "|None|---");
+    EXPECT_FALSE(s.d.BtEdit1->isHidden());
+
+    // Cancel undoes the edit as well; the next opening shows Edit again after an Edit.
+    s.d.BitBtn2Click();
+    EXPECT_EQ(ReadFile(s.Temp("logo.jpg")), original);
+    s.launcher.startResult = true;
+    s.d.FormActivate();
+    s.dialogs.Box(ui::mrOK);
+    s.d.BtEdit1Click();
+    s.d.BitBtn2Click();
+    s.d.FormActivate();
+    EXPECT_FALSE(s.d.BtEdit1->isHidden());
+    EXPECT_TRUE(s.d.BtRefresh1->isHidden());
+    EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES");
+}
+
+TEST(MakerSettings, SaveAsWritesTheSlotsFileAsItIs)
+{
+    SettingsSetup s;
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    s.PutTemp("logo.jpg", logo);
+    s.Open({"Logo=logo.jpg"});
+    const std::string out = s.env.Dir() / "export.bmp";
+    WriteFile(out, "an older file");
+    s.dialogs.SaveFile(false);
+    s.d.BtSaveAs1Click();
+    EXPECT_EQ(ReadFile(out), "an older file");
+    s.dialogs.SaveFile(true, out);
+    s.d.BtSaveAs1Click();
+    EXPECT_EQ(Last(s.dialogs).value, "logo.jpg");
+    EXPECT_EQ(Last(s.dialogs).filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
+    EXPECT_EQ(ReadFile(out), logo);   // still the JPEG, whatever the name says
+}
+
+TEST(MakerSettings, ADoubleClickPreviewsTheSlotsPicture)
+{
+    SettingsSetup s;
+    s.PutTemp("logo.jpg", PictureBytes("JPG", 140, 60));
+    s.SetList({"Logo=logo.jpg"});
+    s.d.show();
+    ASSERT_TRUE(WaitFor([&] { return !s.d.Image1->isHidden(); }));
+    s.dialogs.Modal([](QDialog& form) {
+        EXPECT_EQ(form.windowTitle(), "Image preview - logo.jpg 140x60");
+        return 0;
+    });
+    QTest::mouseDClick(s.d.Image1, Qt::LeftButton);
+    EXPECT_EQ(s.dialogs.Asked().size(), 1u);
+    EXPECT_EQ(s.dialogs.Asked()[0].formWidth, 140);
+    EXPECT_EQ(s.dialogs.Asked()[0].formHeight, 60);
+    // An empty slot shows nothing.
+    s.d.Image2DblClick();
+    EXPECT_EQ(s.dialogs.Asked().size(), 1u);
+    s.d.hide();
+}
+
+TEST(MakerSettings, EscAndTheFramesCloseButtonCancelAndEnterIsOk)
+{
+    SettingsSetup s;
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    s.PutTemp("logo.jpg", logo);
+    s.SetList({"Logo=logo.jpg"});
+    const std::vector<std::function<void()>> closings = {[&] { s.d.close(); },
+                                                         [&] { QTest::keyClick(&s.d, Qt::Key_Escape); }};
+    for (const auto& closeIt : closings) {
+        s.d.show();
+        ASSERT_TRUE(WaitFor([&] { return !s.d.Image1->isHidden(); }));
+        s.dialogs.Box(ui::mrYes);
+        s.d.BtDelete1Click();
+        s.d.Etitle->setText("dropped");
+        closeIt();
+        EXPECT_FALSE(s.d.isVisible());
+        EXPECT_EQ(ReadFile(s.Temp("logo.jpg")), logo);
+        EXPECT_EQ(s.List(), Strings{"Logo=logo.jpg"});
+    }
+    s.d.show();
+    ASSERT_TRUE(WaitFor([&] { return !s.d.Image1->isHidden(); }));
+    s.d.Etitle->setText("typed");
+    QTest::keyClick(s.d.Etitle, Qt::Key_Return);
+    EXPECT_FALSE(s.d.isVisible());
+    EXPECT_EQ(s.List(), (Strings{"Logo=logo.jpg", "Title=typed"}));
+}
+
+// With ZENTREL_SHOT_DIR set (run under xvfb-run on the xcb platform), the main window with the
+// dialog over it is captured on each page with a picture loaded, and the preview window.
+TEST(MakerSettings, Screenshots)
+{
+    const char* shots = std::getenv("ZENTREL_SHOT_DIR");
+    if (!shots) GTEST_SKIP() << "ZENTREL_SHOT_DIR not set";
+    const auto shoot = [&](const std::string& name) {
+        Pump(400);
+        const std::string command = "import -window root '" + std::string(shots) + "/" + name + ".png'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    SettingsSetup s;
+    QImage logo(300, 60, QImage::Format_RGB32);
+    logo.fill(QColor(0x1b, 0x2a, 0x44));
+    QPainter p(&logo);
+    p.setPen(QColor(0xf0, 0xb4, 0x2a));
+    p.setFont(QFont("DejaVu Sans", 28, QFont::Bold));
+    p.drawText(logo.rect(), Qt::AlignCenter, "Zentrel");
+    p.end();
+    const std::vector<uint8_t> jpeg = ui::EncodeJpeg(logo, 90);
+    s.PutTemp("logo.jpg", std::string(jpeg.begin(), jpeg.end()));
+    s.PutTemp("splash.jpg", PictureBytes("JPG", 200, 150, QColor(0x30, 0x60, 0xa0)));
+    s.PutTemp("icon.bmp", PictureBytes("BMP", 32, 32, QColor(0xc0, 0x30, 0x30)));
+    s.SetList({"Logo=logo.jpg", "Splash=splash.jpg", "Icon=icon.bmp", "Start=http://www.example.com/", "Width=800",
+               "Height=600", "Title=Zentrel Demo", "AddressBar"});
+    s.m.show();
+    s.m.move(100, 100);
+    s.d.show();
+    ASSERT_TRUE(WaitFor([&] { return !s.d.Image3->isHidden(); }));
+    const char* pages[] = {"logo", "splash", "icon"};
+    for (int i = 0; i < 3; ++i) {
+        s.d.PageControl1->setCurrentIndex(i);
+        // Both previews in both looks.
+        s.d.CBNav->setChecked(i == 1);
+        s.d.CBbar->setChecked(i != 1);
+        shoot(std::string("settings-") + pages[i]);
+    }
+    s.d.PageControl1->setCurrentIndex(0);
+    s.dialogs.Modal([&](QDialog& form) {
+        form.show();
+        shoot("settings-preview");
+        form.hide();
+        return 0;
+    });
+    s.d.Image1DblClick();
+    s.d.hide();
+}

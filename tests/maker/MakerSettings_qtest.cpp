@@ -104,10 +104,11 @@ TEST(MakerSettings, TheDialogHasItsControlsCaptionsAndSizesAndEveryCaptionFits)
             continue;
         const QRect inside = parent == &d ? QRect(0, 0, 562, 296) : parent->rect();
         EXPECT_TRUE(inside.contains(w->geometry())) << w->objectName().toStdString();
-        if (auto* button = qobject_cast<QPushButton*>(w))
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, button->width()) << w->objectName().toStdString();
-        else if ((qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QAbstractButton*>(w))
+        } else if ((qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QAbstractButton*>(w)) {
             EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+        }
     }
     d.hide();
 }

@@ -2,6 +2,7 @@
 
 #include "common/UC_ShellWrap.h"
 #include "common/UC_UnInstall_Execute.h"
+#include "platform/win/DesktopEntry.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,26 +79,6 @@ int OpenFolder(const std::string& folder)
 
 TDeleteResult Failed() { return errno == ENOENT ? TDeleteResult::Gone : TDeleteResult::Kept; }
 
-std::string Unescape(const std::string& value)
-{
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 >= value.size()) {
-            out += value[i];
-            continue;
-        }
-        switch (char e = value[++i]) {
-        case 's': out += ' '; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += e;
-        }
-    }
-    return out;
-}
-
 // Blanks around the equals sign of a key line do not count.
 std::string Trim(const std::string& s) { return TrimChars(" \t", TrimChars(" \t", s, false, false), true, false); }
 
@@ -145,7 +126,8 @@ std::string LauncherMark(const std::string& Text)
         }
         size_t eq = line.find('=');
         if (!inEntry || eq == std::string::npos) continue;
-        if (Trim(line.substr(0, eq)) == LauncherInstallationKey) return Unescape(Trim(line.substr(eq + 1)));
+        if (Trim(line.substr(0, eq)) == LauncherInstallationKey)
+            return win::DesktopUnescapeString(Trim(line.substr(eq + 1)));
     }
     return "";
 }

@@ -501,6 +501,30 @@ TEST_F(InstallRun, MissingDesktopFolderIsMadeAndLogged)
     EXPECT_EQ(Lines(zt_test::ReadFile(log)), expected);
 }
 
+// The programs folder is the desktop's and stays after an uninstall: made or not, it is not
+// logged, nor a folder made on the way to it.
+TEST_F(InstallRun, ProgramsFolderMadeOnTheWayIsNotLogged)
+{
+    fs::remove(env.Programs());
+    EXPECT_EQ(RunInstall(true, false, false), "Install completed.");
+    EXPECT_TRUE(fs::is_directory(env.Programs() + "/Zentrel Browser"));
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, false, true));
+
+    const std::string menus = env.Dir() / "menus";
+    {
+        win::TRegistry reg(win::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", true));
+        reg.WriteString("Programs", menus + "/applications");
+    }
+    EXPECT_EQ(RunInstall(true, false, false), "Install completed.");
+    const std::vector<std::string> lines = Lines(zt_test::ReadFile(log));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[DelDir]%" + menus + "/applications/Zentrel Browser/"), lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_NE(line, "[DelDir]%" + menus);
+        EXPECT_NE(line, "[DelDir]%" + menus + "/applications");
+    }
+}
+
 TEST_F(InstallRun, PlaceWithoutAFolderIsToldAndLeavesNoLogEntry)
 {
     const struct {

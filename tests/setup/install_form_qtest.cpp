@@ -98,7 +98,8 @@ protected:
                 "[DelFile]%" + inst + "/zentrel.png", "[DelFile]%" + inst + "/help/help.htm"};
     }
     // The log of an installation; fresh: the first one, which makes the parents of the
-    // installation folder and our Quick Launch folder (the desktop and programs folders exist).
+    // installation folder and our Quick Launch folder (the desktop folder exists; the programs
+    // folder is never logged).
     std::vector<std::string> Expected(bool desktop, bool quick, bool start, bool fresh = true) const
     {
         std::vector<std::string> l = {"[DelFile]%" + log};
@@ -518,7 +519,8 @@ TEST_F(InstallRun, ProgramsFolderMadeOnTheWayIsNotLogged)
     }
     EXPECT_EQ(RunInstall(true, false, false), "Install completed.");
     const std::vector<std::string> lines = Lines(zt_test::ReadFile(log));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[DelDir]%" + menus + "/applications/Zentrel Browser/"), lines.end());
+    const std::string group = "[DelDir]%" + menus + "/applications/Zentrel Browser/";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), group), lines.end());
     for (const std::string& line : lines) {
         EXPECT_NE(line, "[DelDir]%" + menus);
         EXPECT_NE(line, "[DelDir]%" + menus + "/applications");

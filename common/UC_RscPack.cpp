@@ -4,6 +4,7 @@
 #include "UC_UnInstall.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FolderChain.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/MessageSink.h"
 
@@ -105,64 +106,25 @@ size_t KeyOf(const TItemsHashEntry& e)
 
 // ---- descriptors for extraction
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd(Fd&& o) noexcept : fd_(o.Release()) {}
-    Fd& operator=(Fd&& o) noexcept
-    {
-        Reset(o.Release());
-        return *this;
-    }
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Release()
-    {
-        int f = fd_;
-        fd_ = -1;
-        return f;
-    }
-    void Reset(int fd = -1)
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void ThroughLink(const std::string& target, const std::string& link)
 {
     throw rtl::EPathError("Cannot create " + target + ": the path leads through the symbolic link " + link);
 }
 
 // Opens the folder parts below the folder baseFd, creating missing ones when create is set.
-// An existing symbolic link on the way raises EPathError; other failures give an invalid Fd.
-Fd OpenFolderChain(int baseFd, const std::string& basePath, const std::vector<std::string>& parts, bool create,
-                   const std::string& target)
+// An existing symbolic link on the way raises EPathError; other failures give an invalid
+// descriptor.
+rtl::TFd OpenDestFolder(int baseFd, const std::string& basePath, const std::vector<std::string>& parts, bool create,
+                        const std::string& target)
 {
-    Fd cur(::dup(baseFd));
-    std::string shown = basePath;
-    for (const auto& part : parts) {
-        shown = JoinPath(shown, part);
-        int fd = ::openat(cur.Get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && create) {
-            ::mkdirat(cur.Get(), part.c_str(), 0755);
-            fd = ::openat(cur.Get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        }
-        if (fd < 0) {
-            struct stat st {};
-            if (::fstatat(cur.Get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-                ThroughLink(target, shown);
-            return Fd();
-        }
-        cur.Reset(fd);
+    rtl::TFolderChainStop stop;
+    rtl::TFd folder = rtl::OpenFolderChain(baseFd, parts, create ? unsigned(rtl::fcCreate) : 0u, &stop);
+    if (!folder.Valid() && stop.Link) {
+        std::string shown = basePath;
+        for (size_t i = 0; i <= stop.Index && i < parts.size(); ++i) shown = JoinPath(shown, parts[i]);
+        ThroughLink(target, shown);
     }
-    return cur;
+    return folder;
 }
 
 } // namespace
@@ -532,20 +494,20 @@ void TRscPackItemControl::ExtractWithLog(const std::string& DestDir, TUInstLog* 
     const std::string base = DestDir.empty() ? std::string(".") : DestDir;
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
-    Fd baseFd(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    rtl::TFd baseFd(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 
     std::vector<std::string> parts;
     for (int b = 0; b < dirs_.Count(); ++b) {
         const std::string folder = DestFolder(DestDir, b);
         // A folder that cannot be made is not reported here; its first file fails.
         if (baseFd.Valid() && SplitRelFolder(RelativeFolder(b), parts))
-            OpenFolderChain(baseFd.Get(), DestDir, parts, true, folder);
+            OpenDestFolder(baseFd.Get(), DestDir, parts, true, folder);
         if (Log) Log->WriteEntry(leDelDir, folder);
     }
 
     const size_t n = items_.size();
     int openIndex = -1;
-    Fd dirFd;
+    rtl::TFd dirFd;
     for (size_t i = 0; i < n; ++i) {
         const TRscPackItem& item = items_[i];
         const std::string name = item.Name.Text();
@@ -554,7 +516,7 @@ void TRscPackItemControl::ExtractWithLog(const std::string& DestDir, TUInstLog* 
             dirFd.Reset();
             openIndex = item.DirIndex;
             if (baseFd.Valid() && SplitRelFolder(RelativeFolder(item.DirIndex), parts))
-                dirFd = OpenFolderChain(baseFd.Get(), DestDir, parts, false, fileName);
+                dirFd = OpenDestFolder(baseFd.Get(), DestDir, parts, false, fileName);
         }
         if (!dirFd.Valid() || !IsSafeName(name)) rtl::RaiseCreateError(fileName);
         // What lies at the file's place already is never written into: a regular file (a hard

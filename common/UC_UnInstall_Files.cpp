@@ -2,6 +2,8 @@
 
 #include "common/UC_ShellWrap.h"
 #include "common/UC_UnInstall_Execute.h"
+#include "platform/rtl/FolderChain.h"
+#include "platform/win/DesktopEntry.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,86 +19,17 @@ namespace {
 // A launcher of ours is a few hundred bytes; a larger file is not read.
 constexpr off_t MaxLauncherSize = 1 << 20;
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    void Release() { fd_ = -1; }
-    void Reset(int fd)
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
-
 // The folder part and the last name of an absolute path.
 bool SplitPath(const std::string& path, std::string& folder, std::string& name)
 {
     size_t p = path.rfind('/');
     if (path.empty() || path[0] != '/' || p == std::string::npos || p + 1 >= path.size()) return false;
-    folder = path.substr(0, p);
+    folder = p == 0 ? "/" : path.substr(0, p);
     name = path.substr(p + 1);
     return name != "." && name != "..";
 }
 
-// Opens the absolute folder path from the root, one name at a time, never following a
-// symbolic link. -1 on failure, with errno telling why (ENOENT: a folder is missing).
-int OpenFolder(const std::string& folder)
-{
-    Fd cur(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    size_t start = 1;
-    while (cur.Valid() && start < folder.size()) {
-        size_t end = folder.find('/', start);
-        if (end == std::string::npos) end = folder.size();
-        std::string part = folder.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) continue;
-        int next = part == "." || part == ".." ? -1
-                                               : ::openat(cur.Get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) {
-            int why = part == "." || part == ".." ? EINVAL : errno;
-            cur.Reset(-1);
-            errno = why;
-            return -1;
-        }
-        cur.Reset(next);
-    }
-    int fd = cur.Get();
-    cur.Release();
-    return fd;
-}
-
 TDeleteResult Failed() { return errno == ENOENT ? TDeleteResult::Gone : TDeleteResult::Kept; }
-
-std::string Unescape(const std::string& value)
-{
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 >= value.size()) {
-            out += value[i];
-            continue;
-        }
-        switch (char e = value[++i]) {
-        case 's': out += ' '; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += e;
-        }
-    }
-    return out;
-}
 
 // Blanks around the equals sign of a key line do not count.
 std::string Trim(const std::string& s) { return TrimChars(" \t", TrimChars(" \t", s, false, false), true, false); }
@@ -106,7 +39,7 @@ std::string Trim(const std::string& s) { return TrimChars(" \t", TrimChars(" \t"
 bool MarkedLauncher(int dir, const std::string& name, const struct stat& st, const std::string& markedFor)
 {
     if (!S_ISREG(st.st_mode) || st.st_size > MaxLauncherSize) return false;
-    Fd file(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    rtl::TFd file(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!file.Valid() || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
         return false;
@@ -145,7 +78,8 @@ std::string LauncherMark(const std::string& Text)
         }
         size_t eq = line.find('=');
         if (!inEntry || eq == std::string::npos) continue;
-        if (Trim(line.substr(0, eq)) == LauncherInstallationKey) return Unescape(Trim(line.substr(eq + 1)));
+        if (Trim(line.substr(0, eq)) == LauncherInstallationKey)
+            return win::DesktopUnescapeString(Trim(line.substr(eq + 1)));
     }
     return "";
 }
@@ -154,7 +88,7 @@ TDeleteResult DeleteFileAt(const std::string& Path, const std::string& MarkedFor
 {
     std::string folder, name;
     if (!SplitPath(Path, folder, name)) return TDeleteResult::Kept;
-    Fd dir(OpenFolder(folder));
+    rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return Failed();
     struct stat st {};
     if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Failed();
@@ -175,7 +109,7 @@ TDeleteResult RemoveDirAt(const std::string& Path)
 {
     std::string folder, name;
     if (!SplitPath(Path, folder, name)) return TDeleteResult::Kept;
-    Fd dir(OpenFolder(folder));
+    rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return Failed();
     if (::unlinkat(dir.Get(), name.c_str(), AT_REMOVEDIR) == 0) return TDeleteResult::Removed;
     return Failed();
@@ -186,7 +120,7 @@ bool ListDirAt(const std::string& Path, std::vector<std::string>& Names)
     Names.clear();
     std::string folder, name;
     if (!SplitPath(Path, folder, name)) return false;
-    Fd dir(OpenFolder(folder));
+    rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return false;
     int fd = ::openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;

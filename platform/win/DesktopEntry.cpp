@@ -23,6 +23,26 @@ std::string DesktopEscapeString(const std::string& value)
     return out;
 }
 
+std::string DesktopUnescapeString(const std::string& value)
+{
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 >= value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (char e = value[++i]) {
+        case 's': out += ' '; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '\\': out += '\\'; break;
+        default: out += '\\'; out += e;
+        }
+    }
+    return out;
+}
+
 std::string DesktopExecArg(const std::string& arg)
 {
     static const char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
@@ -57,22 +77,7 @@ std::string DesktopExecValue(const std::vector<std::string>& argv, const std::st
 bool DesktopSplitExec(const std::string& value, std::vector<std::string>& argv)
 {
     // Undo the string escapes first.
-    std::string line;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 >= value.size()) {
-            line += value[i];
-            continue;
-        }
-        char e = value[++i];
-        switch (e) {
-        case 's': line += ' '; break;
-        case 'n': line += '\n'; break;
-        case 't': line += '\t'; break;
-        case 'r': line += '\r'; break;
-        case '\\': line += '\\'; break;
-        default: line += '\\'; line += e;
-        }
-    }
+    const std::string line = DesktopUnescapeString(value);
     argv.clear();
     std::string cur;
     bool inArg = false, quoted = false;

@@ -9,6 +9,9 @@ namespace win {
 // A value of type string or localestring: backslash, newline, tab and carriage return
 // escaped, and a leading blank as "\s".
 std::string DesktopEscapeString(const std::string& value);
+// The reverse, for a value read from a file: \s, \n, \t, \r and \\ become the character
+// they stand for; any other backslash, and one that ends the value, is kept as it stands.
+std::string DesktopUnescapeString(const std::string& value);
 
 // One argument of an Exec= line, before the string escaping: quoted when it holds a reserved
 // character (inside the quotes '"', '`', '$' and '\' get a backslash), and every '%' doubled

@@ -84,27 +84,6 @@ std::vector<std::string> ApplicationDirs()
     return dirs;
 }
 
-std::string UnescapeValue(const std::string& v)
-{
-    std::string out;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '\\' && i + 1 < v.size()) {
-            char e = v[++i];
-            switch (e) {
-            case 's': out += ' '; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
-            default: out += '\\'; out += e;
-            }
-        } else {
-            out += v[i];
-        }
-    }
-    return out;
-}
-
 // Reads one desktop entry; false when it is no visible application.
 bool ReadEntry(const std::string& file, AppInfo& app)
 {
@@ -126,8 +105,8 @@ bool ReadEntry(const std::string& file, AppInfo& app)
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
         if (key == "Type") type = value;
-        else if (key == "Name") app.name = UnescapeValue(value);
-        else if (key == "Icon") app.icon = UnescapeValue(value);
+        else if (key == "Name") app.name = DesktopUnescapeString(value);
+        else if (key == "Icon") app.icon = DesktopUnescapeString(value);
         else if (key == "Exec") app.exec = value;
         else if (key == "MimeType") app.mimeTypes = SplitList(value, ';');
         else if ((key == "NoDisplay" || key == "Hidden") && value == "true") hidden = true;

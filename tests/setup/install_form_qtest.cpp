@@ -98,7 +98,8 @@ protected:
                 "[DelFile]%" + inst + "/zentrel.png", "[DelFile]%" + inst + "/help/help.htm"};
     }
     // The log of an installation; fresh: the first one, which makes the parents of the
-    // installation folder and our Quick Launch folder (the desktop and programs folders exist).
+    // installation folder and our Quick Launch folder (the desktop folder exists; the programs
+    // folder is never logged).
     std::vector<std::string> Expected(bool desktop, bool quick, bool start, bool fresh = true) const
     {
         std::vector<std::string> l = {"[DelFile]%" + log};
@@ -499,6 +500,31 @@ TEST_F(InstallRun, MissingDesktopFolderIsMadeAndLogged)
     expected.insert(at, {"[DelDir]%" + desk, "[DelFile]%" + desk + "/ZTMaker ShortCut.desktop",
                          "[DelFile]%" + desk + "/ZTBrowser ShortCut.desktop"});
     EXPECT_EQ(Lines(zt_test::ReadFile(log)), expected);
+}
+
+// The programs folder is the desktop's and stays after an uninstall: made or not, it is not
+// logged, nor a folder made on the way to it.
+TEST_F(InstallRun, ProgramsFolderMadeOnTheWayIsNotLogged)
+{
+    fs::remove(env.Programs());
+    EXPECT_EQ(RunInstall(true, false, false), "Install completed.");
+    EXPECT_TRUE(fs::is_directory(env.Programs() + "/Zentrel Browser"));
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), Expected(false, false, true));
+
+    const std::string menus = env.Dir() / "menus";
+    {
+        win::TRegistry reg(win::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", true));
+        reg.WriteString("Programs", menus + "/applications");
+    }
+    EXPECT_EQ(RunInstall(true, false, false), "Install completed.");
+    const std::vector<std::string> lines = Lines(zt_test::ReadFile(log));
+    const std::string group = "[DelDir]%" + menus + "/applications/Zentrel Browser/";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), group), lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_NE(line, "[DelDir]%" + menus);
+        EXPECT_NE(line, "[DelDir]%" + menus + "/applications");
+    }
 }
 
 TEST_F(InstallRun, PlaceWithoutAFolderIsToldAndLeavesNoLogEntry)

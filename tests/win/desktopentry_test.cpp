@@ -41,4 +41,29 @@ TEST(DesktopEntry, StringValuesEscapeBackslashAndLineBreaks)
     EXPECT_EQ(DesktopEntryText({{"Type", "Application"}, {"Name", "A"}}), "[Desktop Entry]\nType=Application\nName=A\n");
 }
 
+TEST(DesktopEntry, StringValuesUnescapeAsWritten)
+{
+    const struct {
+        const char* written;
+        const char* value;
+    } cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"\\slead", " lead"},
+        {"a\\nb\\tc\\rd", "a\nb\tc\rd"},
+        {"C:\\\\dir\\\\sub", "C:\\dir\\sub"},
+        // An escaped backslash before a letter is a backslash, not the letter's escape.
+        {"\\\\s\\\\n", "\\s\\n"},
+        // Unknown escapes and a backslash at the end stay as they are.
+        {"\\x\\;", "\\x\\;"},
+        {"end\\", "end\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DesktopUnescapeString(c.written), c.value) << c.written;
+    }
+    for (const char* value : {" lead", "/a b/back\\slash\\s/tab\there/new\nline/cr\rx", "\\", "trail\\"}) {
+        EXPECT_EQ(DesktopUnescapeString(DesktopEscapeString(value)), value) << value;
+    }
+}
+
 } // namespace

@@ -284,23 +284,38 @@ std::string RemainingMessage(const std::vector<std::string>& remaining)
            "\n\nThe uninstall entry and the log are kept, so that Uninstall can be run again.";
 }
 
-// Of the folders that hold the log (the log's folder and the ones above it that the log lists,
-// deepest first), those that hold more than the log and each other: they cannot go even once
-// the log is deleted.
-std::vector<std::string> NotHeldByLogOnly(const std::vector<std::string>& chain, const std::string& logFile,
-                                          bool logListed)
+// The folders that hold the log (the log's folder and the ones above it that the log lists,
+// deepest first), sorted by what becomes of them once the log is deleted. The log's own folder
+// is left when it holds more than the log. A folder above it that holds more than the chain
+// (other programs' folders beside the ones Install made) simply stays, and so does every
+// folder above that one: they are not ours to empty, and nothing of the installation is left
+// in them.
+struct TLogChain {
+    std::vector<std::string> Removable;   // deepest first
+    std::vector<std::string> Left;
+};
+
+TLogChain SortLogChain(const std::vector<std::string>& chain, const std::string& logFile, bool logListed)
 {
-    std::vector<std::string> notHeld;
+    TLogChain result;
+    const std::string logDir = ParentOf(logFile);
     std::string inner = logListed ? logFile : "";
     for (const std::string& dir : chain) {
         std::vector<std::string> names;
         bool ok = ListDirAt(dir, names);
         for (const std::string& n : names)
             if (dir + "/" + n != inner) ok = false;
-        if (!ok) notHeld.push_back(dir);
-        inner = ok ? dir : "";
+        if (ok) {
+            result.Removable.push_back(dir);
+            inner = dir;
+        } else if (dir == logDir) {
+            result.Left.push_back(dir);
+            inner = "";
+        } else {
+            break;
+        }
     }
-    return notHeld;
+    return result;
 }
 
 } // namespace
@@ -366,7 +381,8 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
         if (RemoveDirAt(target) == TDeleteResult::Kept) remaining.push_back(*it);
     }
     std::sort(logChain.begin(), logChain.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& dir : NotHeldByLogOnly(logChain, logFile, logListed)) remaining.push_back(dir);
+    const TLogChain chain = SortLogChain(logChain, logFile, logListed);
+    for (const std::string& dir : chain.Left) remaining.push_back(dir);
 
     // The uninstall entry goes only with everything else, and never while the log names
     // another key that is still there.
@@ -415,7 +431,7 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
             BeforeDelete(logFile);
             if (DeleteFileAt(logFile) == TDeleteResult::Kept) remaining.push_back(logFile);
         }
-        for (const std::string& dir : logChain) {
+        for (const std::string& dir : chain.Removable) {
             BeforeDelete(dir);
             if (RemoveDirAt(dir) == TDeleteResult::Kept) remaining.push_back(dir);
         }

@@ -289,9 +289,10 @@ TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
     std::vector<std::string> remaining;
     ExecuteUninstall(lines, Scope(), nullptr, &remaining);
 
-    EXPECT_EQ(remaining, (std::vector<std::string>{inst + "/ZTMaker", inst + "/help", inst, root + "/apps"}));
+    // The folder above the installation folder stays with it and is not counted again.
+    EXPECT_EQ(remaining, (std::vector<std::string>{inst + "/ZTMaker", inst + "/help", inst}));
     ASSERT_EQ(sink.Boxes().size(), 2u);
-    EXPECT_EQ(sink.Boxes()[1].text, "Uninstall could not remove everything: 4 entries remain, the first being\n" + inst +
+    EXPECT_EQ(sink.Boxes()[1].text, "Uninstall could not remove everything: 3 entries remain, the first being\n" + inst +
                                         "/ZTMaker\n\nThe uninstall entry and the log are kept, so that Uninstall can be run again.");
     EXPECT_EQ(sink.Boxes()[1].flags, unsigned(rtl::mbOK | rtl::mbIconWarning));
     EXPECT_TRUE(fs::exists(inst + "/help/added later.txt"));
@@ -308,6 +309,22 @@ TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
     EXPECT_TRUE(remaining.empty());
     EXPECT_EQ(sink.Texts().back(), "Uninstall completed.");
     EXPECT_FALSE(fs::exists(root + "/apps"));
+    EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+}
+
+// A folder that Install made above the installation folder, and that other programs have filled
+// since, stays without counting as left: the installation is gone whole, entry and log included.
+TEST_F(UninstallRun, AFolderAboveTheInstallationThatOthersFilledStaysUncounted)
+{
+    tmp.Write("apps/other program/readme.txt", "not ours");
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining{"old"};
+    ExecuteUninstall(lines, Scope(), nullptr, &remaining);
+
+    EXPECT_TRUE(remaining.empty());
+    EXPECT_FALSE(fs::exists(inst));
+    EXPECT_EQ(tmp.Read("apps/other program/readme.txt"), "not ours");
+    EXPECT_EQ(sink.Texts().back(), "Uninstall completed.");
     EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
 }
 

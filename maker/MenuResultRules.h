@@ -24,7 +24,7 @@ public:
     bool NoShortCut = false;   // the entry may carry no shortcut (top-level entries)
     std::string ItemText;      // the item text being edited with one byte 1 appended; '' to add
 
-    // Edit mode for an item text (Part 1 of its fields the caption, 2 the parenthesised
+    // Edit mode for an item text (field 1 the caption, 2 the parenthesised
     // target, 3 the parenthesised shortcut); '' returns to add mode. The fields are cleared
     // first, so a field the text lacks is empty rather than left from an earlier entry.
     void SetItemText(const std::string& Text);

@@ -187,8 +187,10 @@ void TFrMain::CreateControls()
     treeFont.setBold(true);
     TreeMain->setFont(treeFont);
     TreeMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeMain, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeMainChange(current); });
+    // The selection handler runs for the selected node (none when the current node is not
+    // selected), whenever the current node or the selection changes.
+    connect(TreeMain, &QTreeWidget::currentItemChanged, this, [this] { TreeMainChange(Selected()); });
+    connect(TreeMain, &QTreeWidget::itemSelectionChanged, this, [this] { TreeMainChange(Selected()); });
     column->addWidget(TreeMain, 1);
 
     SB = new ui::TStatusBar(client);

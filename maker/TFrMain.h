@@ -6,9 +6,11 @@
 // The window's work is split by job: TFrMain.cpp (controls, start-up, show, activation,
 // close, caption, save state, menu style, hints, the plain tool buttons), TFrMain_Document.cpp
 // (New, Open, Save, Save As and the document road), TFrMain_Tree.cpp (the tree editor's
-// handlers and the tree's nodes), TFrMain_Icons.cpp (the pictures).
+// handlers and the tree's nodes), TFrMain_Drag.cpp (dragging nodes within the tree),
+// TFrMain_Icons.cpp (the pictures).
 #pragma once
 #include "maker/DocumentRules.h"
+#include "maker/EditorRules.h"
 #include "platform/ui/Menus.h"
 
 #include <QMainWindow>
@@ -62,6 +64,9 @@ struct TFileDialog {
 class TTreeMain : public QTreeWidget {
 public:
     TTreeMain(TFrMain& owner, QWidget* parent);
+
+    // The width of a node's picture and text from where its row's item area begins.
+    int ContentWidth(QTreeWidgetItem* item) const;
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -217,6 +222,42 @@ public:
     void TreeMainDragDrop(QObject* Source, int X, int Y);
     void PreviewMenuClick(ui::TMenuItem* Sender);
 
+    // ---- the tree editor's methods (TFrMain_Tree.cpp) ----
+    // Each command works on the selected node, and does nothing when its control would be
+    // disabled for that selection (TreeMainChange). Every change is made to the tree and to
+    // the preview, whose group is the entry at the same place as the node's parent (so the two
+    // never differ where captions collide), and ends with UpdateSaveState.
+    void AddToSelected(int Kind);
+    bool InsertBeforeSelected(int Index, int Kind);
+    bool EditSelected(int Index, int Kind, const std::string& Text);
+    void SetSelectedText(int Kind, const std::string& Caption, const std::string& Url, const std::string& ShortCut);
+    void DeleteSelected(int Index);
+    void MoveSelected(int Index, int Kind, bool Up);
+    void NewNode(int Kind, const std::string& Caption, const std::string& Url, const std::string& ShortCut,
+                 bool Insert);
+    // Group: the preview group whose "Add" entry was clicked (the menu's root item for the top
+    // level). The entry goes into that group and into the group node at its place in the tree.
+    void AddToGroup(ui::TMenuItem* Group);
+    // Selects Group (none: clears the selection) and adds the node as its last child.
+    void AddNodeToGroup(QTreeWidgetItem* Group, int Kind, const std::string& Caption, const std::string& Url,
+                        const std::string& ShortCut);
+    // The titles of Node and of its ancestors, Node's own first, joined by TAB; '' for none.
+    std::string GetItemPath(const QTreeWidgetItem* Node) const;
+    static std::string ItemTitle(const std::string& Text);
+    static bool HasNextSibling(const QTreeWidgetItem* Node);
+    static bool HasPrevSibling(const QTreeWidgetItem* Node);
+
+    // The selected node, nullptr when none.
+    QTreeWidgetItem* Selected() const;
+    // A node's index among its siblings; -1 for none.
+    static int NodeIndex(const QTreeWidgetItem* Node);
+    // The preview entry at a node's place (the menu's root item for none); the node at a
+    // preview entry's place (nullptr for the root item), False when the tree has none there.
+    ui::TMenuItem* PreviewEntryOf(const QTreeWidgetItem* Node);
+    bool NodeOfPreviewEntry(const ui::TMenuItem* Entry, QTreeWidgetItem*& Node) const;
+    // Where a point of the tree's viewport lies, with the node of its row.
+    THitArea HitTest(int X, int Y, QTreeWidgetItem*& Node) const;
+
     // ---- the tree's nodes (TFrMain_Tree.cpp) ----
     // The entry's item text that a node stands for, its kind and its depth (0: top level).
     static std::string NodeText(const QTreeWidgetItem* Node);
@@ -257,6 +298,17 @@ private:
     void WriteDocument(const std::string& Document);
     void RequireWorkFolder() const;
     static std::string NotADocument(const std::string& FileName);
+
+    // The tree editor's helpers.
+    TCommandStates CommandStatesOf(const QTreeWidgetItem* Node) const;
+    void AddCommand(int Kind);
+    void InsertCommand(int Kind, bool Below);
+    bool ShowEntryDialog();
+    void TreeChanged();
+    // Moves a node with its subtree to Index of Parent (nullptr: the top level; -1: last),
+    // keeping the subtree's expanded nodes expanded and the node selected when it was.
+    void MoveNode(QTreeWidgetItem* Node, QTreeWidgetItem* Parent, int Index);
+    TDropAction DropActionAt(int X, int Y, QTreeWidgetItem*& Target) const;
 
     std::unique_ptr<TWorkFolder> work_;
     std::unique_ptr<ui::TMenuBridge> previewBridge_;

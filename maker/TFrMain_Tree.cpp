@@ -1,14 +1,21 @@
 // The tree of menu entries: its nodes (each holds the entry's item text and kind) and the
-// tree editor's handlers.
+// tree editor's commands: adding, inserting, editing, deleting and moving entries, the
+// command states, and the preview's "Add" entries.
 #include "maker/TFrMain.h"
 
+#include "common/UMain.h"
 #include "maker/DocumentRules.h"
+#include "maker/EditorRules.h"
 #include "maker/TFrMain_Icons.h"
+#include "maker/TFrMenu.h"
+#include "menu/dinamic_menu.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtText.h"
 
 #include <QByteArray>
 #include <QIcon>
+#include <QToolButton>
 
 namespace maker {
 
@@ -99,29 +106,370 @@ void TFrMain::SaveTreeToFile(const std::string& FileName) const
     WriteTreeLines(TreeLines()).SaveToFile(FileName);
 }
 
+// ---- nodes and places ----
+
+QTreeWidgetItem* TFrMain::Selected() const
+{
+    QTreeWidgetItem* current = TreeMain->currentItem();
+    return current && current->isSelected() ? current : nullptr;
+}
+
+int TFrMain::NodeIndex(const QTreeWidgetItem* Node)
+{
+    if (!Node) return -1;
+    if (const QTreeWidgetItem* parent = Node->parent()) return parent->indexOfChild(const_cast<QTreeWidgetItem*>(Node));
+    return Node->treeWidget() ? Node->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(Node)) : -1;
+}
+
+bool TFrMain::HasPrevSibling(const QTreeWidgetItem* Node)
+{
+    return NodeIndex(Node) > 0;
+}
+
+bool TFrMain::HasNextSibling(const QTreeWidgetItem* Node)
+{
+    if (!Node) return false;
+    const QTreeWidgetItem* parent = Node->parent();
+    const int count = parent ? parent->childCount() : Node->treeWidget() ? Node->treeWidget()->topLevelItemCount() : 0;
+    return NodeIndex(Node) + 1 < count;
+}
+
+std::string TFrMain::ItemTitle(const std::string& Text)
+{
+    return maker::ItemTitle(Text);
+}
+
+std::string TFrMain::GetItemPath(const QTreeWidgetItem* Node) const
+{
+    std::vector<std::string> texts;
+    for (const QTreeWidgetItem* n = Node; n; n = n->parent()) texts.push_back(NodeText(n));
+    return ItemPath(texts);
+}
+
+ui::TMenuItem* TFrMain::PreviewEntryOf(const QTreeWidgetItem* Node)
+{
+    std::vector<int> chain;
+    for (const QTreeWidgetItem* n = Node; n; n = n->parent()) chain.push_back(NodeIndex(n));
+    ui::TMenuItem* entry = MainMenu.Items();
+    for (auto i = chain.rbegin(); i != chain.rend(); ++i) entry = entry->Items(*i);
+    return entry;
+}
+
+bool TFrMain::NodeOfPreviewEntry(const ui::TMenuItem* Entry, QTreeWidgetItem*& Node) const
+{
+    std::vector<int> chain;
+    const ui::TMenuItem* e = Entry;
+    for (; e && e->Parent(); e = e->Parent()) chain.push_back(e->MenuIndex());
+    if (e != MainMenu.Items()) return false;
+    QTreeWidgetItem* n = nullptr;
+    for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
+        const int count = n ? n->childCount() : TreeMain->topLevelItemCount();
+        if (*i < 0 || *i >= count) return false;
+        n = n ? n->child(*i) : TreeMain->topLevelItem(*i);
+    }
+    Node = n;
+    return true;
+}
+
+void TFrMain::MoveNode(QTreeWidgetItem* Node, QTreeWidgetItem* Parent, int Index)
+{
+    std::vector<QTreeWidgetItem*> expanded;
+    std::vector<QTreeWidgetItem*> todo{Node};
+    while (!todo.empty()) {
+        QTreeWidgetItem* n = todo.back();
+        todo.pop_back();
+        if (n->isExpanded()) expanded.push_back(n);
+        for (int i = 0; i < n->childCount(); ++i) todo.push_back(n->child(i));
+    }
+    const bool current = TreeMain->currentItem() == Node;
+    if (QTreeWidgetItem* from = Node->parent()) from->takeChild(from->indexOfChild(Node));
+    else TreeMain->takeTopLevelItem(TreeMain->indexOfTopLevelItem(Node));
+    const int count = Parent ? Parent->childCount() : TreeMain->topLevelItemCount();
+    if (Index < 0 || Index > count) Index = count;
+    if (Parent) Parent->insertChild(Index, Node);
+    else TreeMain->insertTopLevelItem(Index, Node);
+    for (QTreeWidgetItem* n : expanded) n->setExpanded(true);
+    if (current) TreeMain->setCurrentItem(Node);
+}
+
+// ---- the command states ----
+
+TCommandStates TFrMain::CommandStatesOf(const QTreeWidgetItem* Node) const
+{
+    TSelectionState s;
+    if (Node) {
+        s.Selected = true;
+        s.Depth = NodeDepth(Node);
+        s.Kind = NodeKind(Node);
+        s.HasPrev = HasPrevSibling(Node);
+        s.HasNext = HasNextSibling(Node);
+    }
+    return CommandStates(s);
+}
+
+void TFrMain::TreeMainChange(QTreeWidgetItem* Node)
+{
+    const TCommandStates c = CommandStatesOf(Node);
+    TBDelete->setEnabled(c.Delete);
+    MNDelete->SetEnabled(c.Delete);
+    TBEdit->setEnabled(c.Edit);
+    MNEdit->SetEnabled(c.Edit);
+    TBInsert->setEnabled(c.Insert);
+    for (ui::TMenuItem* item : {MNMenugroup2, MNHyperlink2, MNLocalfile2, MNMenugroup3, MNHyperlink3, MNLocalfile3})
+        item->SetEnabled(c.Insert);
+    MNLine2->SetEnabled(c.InsertLine);
+    MNLine3->SetEnabled(c.InsertLine);
+    TBUp->setEnabled(c.Up);
+    MNUp->SetEnabled(c.Up);
+    TBDown->setEnabled(c.Down);
+    MNDown->SetEnabled(c.Down);
+    for (QToolButton* b : {TBMenuGroup, TBHyperlink, TBLocalfile}) b->setEnabled(c.AddItem);
+    for (ui::TMenuItem* item : {MNMenugroup, MNHyperlink, MNLocalfile}) item->SetEnabled(c.AddItem);
+    TBLine->setEnabled(c.AddLine);
+    MNLine->SetEnabled(c.AddLine);
+}
+
+void TFrMain::TreeMainEditing(QTreeWidgetItem*, bool& AllowEdit)
+{
+    AllowEdit = false;
+}
+
+// Every change ends here: the command states for the selected node, which may have gained or
+// lost a neighbour without the selection changing, and the save state.
+void TFrMain::TreeChanged()
+{
+    TreeMainChange(Selected());
+    UpdateSaveState();
+}
+
+// ---- adding, inserting, editing ----
+
+bool TFrMain::ShowEntryDialog()
+{
+    ui::Dialogs().ShowModal(*FrMenu);
+    return FrMenu->FResult.Accepted;
+}
+
+void TFrMain::NewNode(int Kind, const std::string& Caption, const std::string& Url, const std::string& ShortCut,
+                      bool Insert)
+{
+    QTreeWidgetItem* node = NewTreeNode(EntryItemText(Kind, Caption, Url, ShortCut), Kind);
+    QTreeWidgetItem* selected = Selected();
+    QTreeWidgetItem* parent = Insert && selected ? selected->parent() : selected;
+    const int index = Insert && selected ? NodeIndex(selected) : -1;
+    if (parent) {
+        parent->insertChild(index < 0 ? parent->childCount() : index, node);
+        // The new entry is in sight.
+        parent->setExpanded(true);
+    } else {
+        TreeMain->insertTopLevelItem(index < 0 ? TreeMain->topLevelItemCount() : index, node);
+    }
+}
+
+void TFrMain::SetSelectedText(int Kind, const std::string& Caption, const std::string& Url,
+                              const std::string& ShortCut)
+{
+    QTreeWidgetItem* node = Selected();
+    if (!node || Kind == ikLine || NodeKind(node) == ikLine) return;
+    SetNodeText(node, EntryItemText(Kind, Caption, Url, ShortCut));
+}
+
+void TFrMain::AddCommand(int Kind)
+{
+    const TCommandStates c = CommandStatesOf(Selected());
+    if (Kind == ikLine ? !c.AddLine : !c.AddItem) return;
+    FItemPath = GetItemPath(Selected());
+    AddToSelected(Kind);
+}
+
+void TFrMain::AddToSelected(int Kind)
+{
+    QTreeWidgetItem* group = Selected();
+    if (group ? NodeKind(group) != ikMenuGroup : Kind == ikLine) return;
+    FItemPath = OwnPathOf(GetItemPath(group));
+    ui::TMenuItem* preview = PreviewEntryOf(group);
+    FMenu->SetItemKind(Kind);
+    if (Kind == ikLine) {
+        FMenu->AddLine(preview);
+        NewNode(ikLine, "-", "", "", false);
+        TreeChanged();
+        return;
+    }
+    if (!FrMenu) return;
+    TActiveMenuResult& r = FrMenu->FResult;
+    r.Kind = FMenu->ItemKind;
+    r.NoShortCut = group == nullptr;
+    if (!ShowEntryDialog()) return;
+    FMenu->AddItem(preview, r.Caption, r.Kind, r.Url, r.ShortCut);
+    NewNode(r.Kind, r.Caption, r.Url, r.ShortCut, false);
+    TreeChanged();
+}
+
+void TFrMain::InsertCommand(int Kind, bool Below)
+{
+    QTreeWidgetItem* node = Selected();
+    const TCommandStates c = CommandStatesOf(node);
+    if (Kind == ikLine ? !c.InsertLine : !c.Insert) return;
+    FItemPath = GetItemPath(node);
+    if (InsertBeforeSelected(NodeIndex(node), Kind) && Below) TBUpClick();
+}
+
+bool TFrMain::InsertBeforeSelected(int Index, int Kind)
+{
+    QTreeWidgetItem* node = Selected();
+    if (Index == -1 || !node) return false;
+    // A line never stands at the top level.
+    if (Kind == ikLine && !node->parent()) return false;
+    FItemPath = GroupPathOf(GetItemPath(node));
+    ui::TMenuItem* preview = PreviewEntryOf(node->parent());
+    FMenu->SetItemKind(Kind);
+    if (Kind == ikLine) {
+        FMenu->InsertLine(Index, preview);
+        NewNode(ikLine, "-", "", "", true);
+        TreeChanged();
+        return true;
+    }
+    if (!FrMenu) return false;
+    TActiveMenuResult& r = FrMenu->FResult;
+    r.Kind = Kind;
+    r.NoShortCut = node->parent() == nullptr;
+    if (!ShowEntryDialog()) return false;
+    FMenu->InsertItem(Index, preview, r.Caption, r.Kind, r.Url, r.ShortCut);
+    NewNode(r.Kind, r.Caption, r.Url, r.ShortCut, true);
+    TreeChanged();
+    return true;
+}
+
+bool TFrMain::EditSelected(int Index, int Kind, const std::string& Text)
+{
+    QTreeWidgetItem* node = Selected();
+    if (Index == -1 || !node || Kind == ikLine || !FrMenu) return false;
+    TActiveMenuResult& r = FrMenu->FResult;
+    // Whatever happens, the next use of the dialog is an add.
+    struct BackToAdding {
+        TActiveMenuResult& r;
+        ~BackToAdding() { r.SetItemText(""); }
+    } backToAdding{r};
+    r.SetItemText(Text);
+    FItemPath = GroupPathOf(GetItemPath(node));
+    FMenu->SetItemKind(Kind);
+    r.Kind = Kind;
+    r.NoShortCut = node->parent() == nullptr;
+    if (!ShowEntryDialog()) return false;
+    FMenu->EditItem(PreviewEntryOf(node->parent()), Index, Kind, r.Caption, r.Url, r.ShortCut);
+    SetSelectedText(r.Kind, r.Caption, r.Url, r.ShortCut);
+    TreeChanged();
+    return true;
+}
+
+// ---- deleting and moving ----
+
+void TFrMain::DeleteSelected(int Index)
+{
+    QTreeWidgetItem* node = Selected();
+    if (!node || Index < 0) return;
+    FItemPath = GroupPathOf(GetItemPath(node));
+    FMenu->DeleteItem(PreviewEntryOf(node->parent()), Index);
+    delete node;
+    TreeChanged();
+}
+
+void TFrMain::MoveSelected(int Index, int, bool Up)
+{
+    QTreeWidgetItem* node = Selected();
+    if (!node || Index < 0) return;
+    FItemPath = GroupPathOf(GetItemPath(node));
+    if (Up ? !HasPrevSibling(node) : !HasNextSibling(node)) return;
+    FMenu->MoveItem(Index, PreviewEntryOf(node->parent()), Up);
+    MoveNode(node, node->parent(), Up ? Index - 1 : Index + 1);
+    TreeChanged();
+}
+
+// ---- the preview's "Add" entries ----
+
+void TFrMain::AddToGroup(ui::TMenuItem* Group)
+{
+    if (!Group || !FrMenu) return;
+    FMenu->SetItemKind(ikMenuGroup);
+    TActiveMenuResult& r = FrMenu->FResult;
+    r.Kind = ikMenuGroup;
+    r.NoShortCut = Group == MainMenu.Items();
+    if (!ShowEntryDialog()) return;
+    // The group node at the same place; nothing is added where the tree has no group.
+    QTreeWidgetItem* node = nullptr;
+    if (!NodeOfPreviewEntry(Group, node) || (node && NodeKind(node) != ikMenuGroup)) return;
+    FMenu->AddItem(Group, r.Caption, r.Kind, r.Url, r.ShortCut);
+    AddNodeToGroup(node, r.Kind, r.Caption, r.Url, r.ShortCut);
+    TreeChanged();
+}
+
+void TFrMain::AddNodeToGroup(QTreeWidgetItem* Group, int Kind, const std::string& Caption, const std::string& Url,
+                             const std::string& ShortCut)
+{
+    TreeMain->clearSelection();
+    TreeMain->setCurrentItem(Group);
+    NewNode(Kind, Caption, Url, ShortCut, false);
+}
+
 // ---- the tree editor's handlers ----
 
-void TFrMain::TBMenuGroupClick() {}
-void TFrMain::TBLineClick() {}
-void TFrMain::TBHyperlinkClick() {}
-void TFrMain::TBLocalfileClick() {}
-void TFrMain::TBInsertClick() {}
-void TFrMain::MNMenugroup2Click() {}
-void TFrMain::MNLine2Click() {}
-void TFrMain::MNHyperlink2Click() {}
-void TFrMain::MNLocalfile2Click() {}
-void TFrMain::MNMenugroup3Click() {}
-void TFrMain::MNLine3Click() {}
-void TFrMain::MNHyperlink3Click() {}
-void TFrMain::MNLocalfile3Click() {}
-void TFrMain::TBEditClick() {}
-void TFrMain::TBDeleteClick() {}
-void TFrMain::TBUpClick() {}
-void TFrMain::TBDownClick() {}
-void TFrMain::TreeMainChange(QTreeWidgetItem*) {}
-void TFrMain::TreeMainEditing(QTreeWidgetItem*, bool&) {}
-void TFrMain::TreeMainDragOver(QObject*, int, int, TDragState, bool&) {}
-void TFrMain::TreeMainDragDrop(QObject*, int, int) {}
-void TFrMain::PreviewMenuClick(ui::TMenuItem*) {}
+void TFrMain::TBMenuGroupClick() { AddCommand(ikMenuGroup); }
+void TFrMain::TBLineClick() { AddCommand(ikLine); }
+void TFrMain::TBHyperlinkClick() { AddCommand(ikHyperlink); }
+void TFrMain::TBLocalfileClick() { AddCommand(ikLocalFile); }
+void TFrMain::TBInsertClick() { InsertCommand(ikMenuGroup, false); }
+void TFrMain::MNMenugroup2Click() { InsertCommand(ikMenuGroup, false); }
+void TFrMain::MNLine2Click() { InsertCommand(ikLine, false); }
+void TFrMain::MNHyperlink2Click() { InsertCommand(ikHyperlink, false); }
+void TFrMain::MNLocalfile2Click() { InsertCommand(ikLocalFile, false); }
+void TFrMain::MNMenugroup3Click() { InsertCommand(ikMenuGroup, true); }
+void TFrMain::MNLine3Click() { InsertCommand(ikLine, true); }
+void TFrMain::MNHyperlink3Click() { InsertCommand(ikHyperlink, true); }
+void TFrMain::MNLocalfile3Click() { InsertCommand(ikLocalFile, true); }
+
+void TFrMain::TBEditClick()
+{
+    QTreeWidgetItem* node = Selected();
+    if (!CommandStatesOf(node).Edit) return;
+    FItemPath = GetItemPath(node);
+    EditSelected(NodeIndex(node), NodeKind(node), NodeText(node));
+}
+
+void TFrMain::TBDeleteClick()
+{
+    QTreeWidgetItem* node = Selected();
+    if (!CommandStatesOf(node).Delete) return;
+    const char* question = node->childCount() > 0
+                               ? "This menu item has one or more subitems. Do you really want to delete this menu "
+                                 "item and all subitems?"
+                               : "Do you really want to delete this menu item?";
+    if (TUMain::MsgYesNo(question, "conf") != ui::mrYes) return;
+    FItemPath = GetItemPath(node);
+    DeleteSelected(NodeIndex(node));
+}
+
+void TFrMain::TBUpClick()
+{
+    QTreeWidgetItem* node = Selected();
+    if (!CommandStatesOf(node).Up) return;
+    FItemPath = GetItemPath(node);
+    MoveSelected(NodeIndex(node), NodeKind(node), true);
+}
+
+void TFrMain::TBDownClick()
+{
+    QTreeWidgetItem* node = Selected();
+    if (!CommandStatesOf(node).Down) return;
+    FItemPath = GetItemPath(node);
+    MoveSelected(NodeIndex(node), NodeKind(node), false);
+}
+
+void TFrMain::PreviewMenuClick(ui::TMenuItem* Sender)
+{
+    // Only the model's own "Add" entries count: an entry the author titled "&Add" is a link.
+    if (!Sender || !IsAddCaption(Sender->Caption()) || !TDinamicMenu::IsAddItem(Sender)) return;
+    FItemPath = Sender->Hint();
+    AddToGroup(Sender->Parent());
+}
 
 } // namespace maker

@@ -3,6 +3,7 @@
 #include "maker/TFrAbout.h"
 #include "maker/TFrHelp.h"
 #include "maker/TFrMain.h"
+#include "maker/TFrMenu.h"
 #include "maker/TFrOpen.h"
 #include "maker/TFrSettings.h"
 #include "platform/ui/Application.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv)
 
     maker::TFrMain FrMain(ui::StdStr(QCoreApplication::applicationFilePath()));
     for (int i = 1; i < argc; ++i) FrMain.CmdLineArgs.push_back(argv[i]);
-    // The entry dialog is created here.
+    maker::TFrMenu FrMenu(FrMain);
+    FrMain.FrMenu = &FrMenu;
     maker::TFrHelp FrHelp(FrMain);
     FrMain.FrHelp = &FrHelp;
     maker::TFrAbout FrAbout(FrMain);

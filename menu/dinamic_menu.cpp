@@ -303,9 +303,15 @@ void TDinamicMenu::Clear()
 void TDinamicMenu::AddItem(const std::string& GroupPath, const std::string& Caption, int Kind,
                            const std::string& Url, const std::string& ShortcutText)
 {
-    TMenuItem* parent = Resolve(GroupPath);
+    AddItem(Resolve(GroupPath), Caption, Kind, Url, ShortcutText);
+}
+
+void TDinamicMenu::AddItem(TMenuItem* Group, const std::string& Caption, int Kind, const std::string& Url,
+                           const std::string& ShortcutText)
+{
+    TMenuItem* parent = GroupEntry(Group);
     PlaceEntry(parent, -1, Caption, Kind, Url, ShortcutText);
-    KeepAddLast(parent, Caption, GroupPath);
+    KeepAddLast(parent, Caption, PathOf(parent));
 }
 
 void TDinamicMenu::LoadFromFile(const std::string& FileName, char LevelChar)
@@ -366,24 +372,43 @@ void TDinamicMenu::LoadFromFile(const std::string& FileName, char LevelChar)
 
 // ---- editing ----
 
+TMenuItem* TDinamicMenu::GroupEntry(TMenuItem* Group) const
+{
+    if (!Group || Group == Top()) return Top();
+    if (Group->GetParentMenu() != Menu) throw ui::EMenuError("Menu index out of range");
+    return Group;
+}
+
 void TDinamicMenu::InsertItem(int Index, const std::string& GroupPath, const std::string& Caption, int Kind,
                               const std::string& Url, const std::string& ShortcutText)
 {
-    TMenuItem* parent = Resolve(GroupPath);
+    InsertItem(Index, Resolve(GroupPath), Caption, Kind, Url, ShortcutText);
+}
+
+void TDinamicMenu::InsertItem(int Index, TMenuItem* Group, const std::string& Caption, int Kind,
+                              const std::string& Url, const std::string& ShortcutText)
+{
+    TMenuItem* parent = GroupEntry(Group);
     if (Index < 0 || Index > EditableCount(parent)) rtl::RaiseListError(Index);
     PlaceEntry(parent, Index, Caption, Kind, Url, ShortcutText);
 }
 
 void TDinamicMenu::AddLine(const std::string& GroupPath) { AddItem(GroupPath, "-", ikLine, "", ""); }
 
+void TDinamicMenu::AddLine(TMenuItem* Group) { AddItem(Group, "-", ikLine, "", ""); }
+
 void TDinamicMenu::InsertLine(int Index, const std::string& GroupPath)
 {
     InsertItem(Index, GroupPath, "-", ikLine, "", "");
 }
 
-void TDinamicMenu::DeleteItem(const std::string& GroupPath, int Index)
+void TDinamicMenu::InsertLine(int Index, TMenuItem* Group) { InsertItem(Index, Group, "-", ikLine, "", ""); }
+
+void TDinamicMenu::DeleteItem(const std::string& GroupPath, int Index) { DeleteItem(Resolve(GroupPath), Index); }
+
+void TDinamicMenu::DeleteItem(TMenuItem* Group, int Index)
 {
-    TMenuItem* parent = Resolve(GroupPath);
+    TMenuItem* parent = GroupEntry(Group);
     CheckIndex(parent, Index, EditableCount(parent));
     std::unique_ptr<TMenuItem> item = parent->Extract(Index);
     UnlistShortcuts(item.get());
@@ -391,7 +416,12 @@ void TDinamicMenu::DeleteItem(const std::string& GroupPath, int Index)
 
 void TDinamicMenu::MoveItem(int Index, const std::string& GroupPath, bool Up)
 {
-    TMenuItem* parent = Resolve(GroupPath);
+    MoveItem(Index, Resolve(GroupPath), Up);
+}
+
+void TDinamicMenu::MoveItem(int Index, TMenuItem* Group, bool Up)
+{
+    TMenuItem* parent = GroupEntry(Group);
     const int count = EditableCount(parent);
     CheckIndex(parent, Index, count);
     const int to = Up ? Index - 1 : Index + 1;
@@ -413,22 +443,42 @@ void TDinamicMenu::MoveToGroup(int Index, const std::string& FromPath, const std
         to = FindGroupExcept(Top(), ToPath + '\t', item);
         if (!to) return;
     }
-    if (!to) to = Top();
+    MoveEntry(from, Index, to ? to : Top());
+}
 
-    std::unique_ptr<TMenuItem> owned = from->Extract(Index);
-    if (to == Top() && owned->ShortCut() != 0) {
+void TDinamicMenu::MoveToGroup(int Index, TMenuItem* From, TMenuItem* To)
+{
+    TMenuItem* from = GroupEntry(From);
+    CheckIndex(from, Index, EditableCount(from));
+    TMenuItem* to = GroupEntry(To);
+    if (IsInside(to, from->Items(Index))) return;
+    MoveEntry(from, Index, to);
+}
+
+// Takes the entry at Index out of From and appends it to To (the top level: without shortcut).
+void TDinamicMenu::MoveEntry(TMenuItem* From, int Index, TMenuItem* To)
+{
+    std::unique_ptr<TMenuItem> owned = From->Extract(Index);
+    TMenuItem* item = owned.get();
+    if (To == Top() && owned->ShortCut() != 0) {
         UnlistShortcut(owned->ShortCut());
         owned->SetShortCut(0);
     }
-    to->Insert(EditableCount(to), std::move(owned));
-    KeepAddLast(to, item->Caption(), ToPath);
+    To->Insert(EditableCount(To), std::move(owned));
+    KeepAddLast(To, item->Caption(), PathOf(To));
     UpdateAddHints(item);
 }
 
 void TDinamicMenu::EditItem(const std::string& GroupPath, int Index, int Kind, const std::string& Caption,
                             const std::string& Url, const std::string& ShortcutText)
 {
-    TMenuItem* parent = Resolve(GroupPath);
+    EditItem(Resolve(GroupPath), Index, Kind, Caption, Url, ShortcutText);
+}
+
+void TDinamicMenu::EditItem(TMenuItem* Group, int Index, int Kind, const std::string& Caption, const std::string& Url,
+                            const std::string& ShortcutText)
+{
+    TMenuItem* parent = GroupEntry(Group);
     CheckIndex(parent, Index, EditableCount(parent));
     TMenuItem* item = parent->Items(Index);
     if (Kind == ikMenuGroup) {

@@ -68,6 +68,23 @@ public:
     void EditItem(const std::string& GroupPath, int Index, int Kind, const std::string& Caption,
                   const std::string& Url, const std::string& ShortcutText);
 
+    // The same operations with the group given by its own entry (nullptr or the menu's root
+    // item: the top level) in place of its path: for a caller that keeps its own copy of the
+    // tree and knows which group it means, also where sibling captions collide. An entry of
+    // another menu raises "Menu index out of range"; a move into the moved entry itself or its
+    // own subtree leaves it where it is.
+    void AddItem(ui::TMenuItem* Group, const std::string& Caption, int Kind, const std::string& Url,
+                 const std::string& ShortcutText);
+    void InsertItem(int Index, ui::TMenuItem* Group, const std::string& Caption, int Kind, const std::string& Url,
+                    const std::string& ShortcutText);
+    void AddLine(ui::TMenuItem* Group);
+    void InsertLine(int Index, ui::TMenuItem* Group);
+    void DeleteItem(ui::TMenuItem* Group, int Index);
+    void MoveItem(int Index, ui::TMenuItem* Group, bool Up);
+    void MoveToGroup(int Index, ui::TMenuItem* From, ui::TMenuItem* To);
+    void EditItem(ui::TMenuItem* Group, int Index, int Kind, const std::string& Caption, const std::string& Url,
+                  const std::string& ShortcutText);
+
     // Text helpers.
     static rtl::TStringList SplitText(const std::string& S, char Ch);
     static int CountChar(const std::string& S, char Ch);
@@ -84,6 +101,8 @@ public:
 private:
     ui::TMenuItem* Top() const { return Menu->Items(); }
     ui::TMenuItem* Resolve(const std::string& GroupPath) const;
+    ui::TMenuItem* GroupEntry(ui::TMenuItem* Group) const;
+    void MoveEntry(ui::TMenuItem* From, int Index, ui::TMenuItem* To);
     ui::TMenuItem* FindGroupExcept(ui::TMenuItem* Root, const std::string& Path, const ui::TMenuItem* Except) const;
     static int EditableCount(const ui::TMenuItem* Parent);
     static void CheckIndex(const ui::TMenuItem* Parent, int Index, int Limit);

@@ -23,6 +23,7 @@ QColor SystemColor(TColor c)
     switch (c & 0xFF) {
     case 0: case 15: case 4: return pal.color(QPalette::Button);   // scroll bar, button face, menu
     case 1: case 2: return pal.color(QPalette::Highlight);
+    case 3: return pal.color(QPalette::Disabled, QPalette::WindowText);
     case 5: return pal.color(QPalette::Base);
     case 7: case 8: case 18: return pal.color(QPalette::WindowText);
     case 13: return pal.color(QPalette::Highlight);

@@ -298,6 +298,45 @@ TEST(MenuEditTest, GroupNeverMovesIntoItsOwnSubtree)
     EXPECT_EQ(Dump(m.menu, kDetails), "g{G{x<x>,Add<g>G>},Add<g>},Add");
 }
 
+// Addressed by the group's own entry, every operation works on that very group, also where
+// sibling captions differ only in case or "&" or a link bears a group's caption.
+TEST(MenuEditTest, OperationsAddressedByTheGroupEntryHitThatGroup)
+{
+    Maker m;
+    Load(m.model, FileText("G\r\n~x|(x)\r\n&g\r\nG|(http://l)\r\n~y|(y)\r\n"));
+    ui::TMenuItem* top = m.menu.Items();
+    ui::TMenuItem* second = top->Items(1);  // "&g": the path "g" would name the first group
+    ui::TMenuItem* link = top->Items(2);    // the link "G" holding y
+
+    m.model.AddItem(second, "a", ikLocalFile, "a", "F2");
+    m.model.InsertItem(0, second, "b", ikMenuGroup, "", "");
+    m.model.AddLine(second);
+    m.model.InsertLine(0, link);
+    m.model.MoveItem(1, second, false);
+    EXPECT_EQ(Dump(m.menu, kDetails), "G{x<x>,Add<G>},&g{b{Add<&g>b>},-,a<a>[F2],Add<&g>},"
+                                      "G<http://l>{-,y<y>},Add");
+
+    m.model.EditItem(second, 2, ikLocalFile, "c", "c", "F3");
+    m.model.DeleteItem(link, 0);
+    EXPECT_EQ(Dump(m.menu, kDetails), "G{x<x>,Add<G>},&g{b{Add<&g>b>},-,c<c>[F3],Add<&g>},G<http://l>{y<y>},Add");
+    EXPECT_EQ(menu_test::Sorted(m.model.UsedShortcuts), (std::vector<std::string>{"F3"}));
+
+    // Moves: into the second group, out to the top level (the shortcut goes), never into itself.
+    m.model.MoveToGroup(0, top->Items(0), second);
+    m.model.MoveToGroup(2, second, nullptr);
+    const std::string before = Dump(m.menu, kDetails);
+    EXPECT_EQ(before, "G{Add<G>},&g{b{Add<&g>b>},-,x<x>,Add<&g>},G<http://l>{y<y>},c<c>,Add");
+    EXPECT_EQ(m.model.UsedShortcuts.Count(), 0);
+    m.model.MoveToGroup(1, top, second->Items(0));
+    m.model.MoveToGroup(0, second, second->Items(0));
+    EXPECT_EQ(Dump(m.menu, kDetails), before);
+
+    // An entry of another menu is no group of this one.
+    Maker other;
+    EXPECT_THROW(m.model.AddItem(other.menu.Items()->Items(0), "n", ikMenuGroup, "", ""), ui::EMenuError);
+    EXPECT_EQ(Dump(m.menu, kDetails), before);
+}
+
 TEST(MenuEditTest, EditItem)
 {
     Edited e;

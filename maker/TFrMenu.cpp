@@ -1,9 +1,8 @@
 #include "maker/TFrMenu.h"
 
 #include "common/UMain.h"
-#include "maker/OpenRules.h"
 #include "maker/TFrMain.h"
-#include "maker/TFrOpen.h"
+#include "maker/TFrOpen_Choose.h"
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/KeyNames.h"
 #include "platform/ui/Canvas.h"
@@ -297,18 +296,9 @@ void TFrMenu::reject()
 
 void TFrMenu::BtOpenClick()
 {
-    TFrOpen* open = FrMain_.FrOpen;
-    if (!open) return;
-    open->CBDir->setEnabled(false);
-    open->EMask->setEnabled(false);
-    open->EMask->setText("*.htm");
-    open->FRootDir = FrMain_.AppDir;
-    open->FShowAnimation = true;
-    ui::Dialogs().ShowModal(*open);
-    if (!open->FAccepted) return;
+    if (!FrMain_.FrOpen) return;
     // A file the dialog cannot hand back relative to the program folder leaves the target.
-    if (auto target = RelativeTarget(FrMain_.AppDir, open->FCurrentDir, open->FChosenName))
-        EURL->setText(ui::QStr(*target));
+    if (auto target = ChooseLocalFile(*FrMain_.FrOpen, FrMain_.AppDir)) EURL->setText(ui::QStr(*target));
 }
 
 // ---- shortcut capture ----

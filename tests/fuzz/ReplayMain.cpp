@@ -36,30 +36,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus file or folder>...\n", argv[0]);
         return 2;
     }
-    int runs = 0;
+    // Every file is found before the first run: a target may change the current folder.
+    std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
-        const fs::path p(argv[i]);
+        const fs::path p = fs::absolute(argv[i]);
         std::error_code ec;
-        std::vector<fs::path> files;
         if (fs::is_directory(p, ec)) {
+            std::vector<fs::path> found;
             for (const auto& e : fs::directory_iterator(p, ec))
-                if (e.is_regular_file()) files.push_back(e.path());
-            std::sort(files.begin(), files.end());
-            if (files.empty()) {
+                if (e.is_regular_file()) found.push_back(e.path());
+            if (found.empty()) {
                 std::fprintf(stderr, "replay: no corpus files in %s\n", p.c_str());
                 return 1;
             }
+            std::sort(found.begin(), found.end());
+            files.insert(files.end(), found.begin(), found.end());
         } else if (fs::is_regular_file(p, ec)) {
             files.push_back(p);
         } else {
             std::fprintf(stderr, "replay: no corpus at %s\n", p.c_str());
             return 1;
         }
-        for (const auto& f : files) {
-            if (!RunFile(f)) return 1;
-            ++runs;
-        }
     }
-    std::printf("replayed %d inputs\n", runs);
+    for (const auto& f : files)
+        if (!RunFile(f)) return 1;
+    std::printf("replayed %zu inputs\n", files.size());
     return 0;
 }

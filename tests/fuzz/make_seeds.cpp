@@ -124,11 +124,11 @@ void UninstallSeeds()
     }
     {
         TUInstLog log(lmRewrite, (out / "outside.log").string());
-        for (const char* file : {"$S/top.txt", "$I/../inst2", "$I/../inst-other/keep.txt", "$I/sub/../../inst2",
+        for (const char* file : {"$S/top.txt", "$B/inst2", "$B/inst-other/keep.txt", "$I/../inst2", "$I/sub/../../inst2",
                                  "inst/keep.txt", "victim.txt", "$I/out-dir/inner.txt", "$I/out-file/", "$D/notes.txt"})
             log.LogDelFile(file);
-        for (const char* dir : {"$S/u/empty", "$I/../inst-other/empty", "$I/out-empty", "$I/out-empty/", "$I/out-dir/sub",
-                                "$B/outside/empty", "$B", "$S", "/"})
+        for (const char* dir : {"$S/u/empty", "$B/inst-other/empty", "$I/../inst-other/empty", "$I/out-empty",
+                                "$I/out-empty/", "$I/out-dir/sub", "$B/outside/empty", "$B", "$S"})
             log.LogDelDir(dir);
         log.LogDelKey("HKEY_CU", "\\Software\\Victim");
         log.LogDelValue("HKEY_CU", "\\Software\\Victim", "V");

@@ -22,6 +22,7 @@
 #include "platform/win/RegistryStore.h"
 
 #include <cstdint>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,6 @@ struct World {
         box.Write(kPrograms + "/Other Group/foreign.desktop", Launcher(""));
         box.MakeDir(kQuick);
         cwd = box / (kBase + "/cwd");
-        if (::chdir(cwd.c_str()) != 0) zt_fuzz::Fail("uninstall: cannot enter %s", cwd.c_str());
 
         WriteValue(win::HKEY_LOCAL_MACHINE, UninstallKeyPrefix + std::string(ProductUninstallKey), "DisplayName", "Zentrel Browser");
         WriteValue(win::HKEY_LOCAL_MACHINE, UninstallKeyPrefix + std::string(ProductUninstallKey), "UninstallString", "u");
@@ -221,12 +221,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world->Restore();
     const std::string log = world->box / (kInst + "/uinst.log");
     zt_fuzz::WriteWhole(log, text);
+    // Relative paths of the log resolve inside the sandbox; the fuzzer's own folder comes back.
+    const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (here < 0 || ::chdir(world->cwd.c_str()) != 0) zt_fuzz::Fail("uninstall: cannot enter %s", world->cwd.c_str());
     try {
         TUInstLog reader(lmRead, log);
         reader.Execute(nullptr);
     } catch (const rtl::Exception&) {
         // A log refused as a whole is an expected outcome.
     }
+    if (::fchdir(here) != 0) zt_fuzz::Fail("uninstall: cannot return to the fuzzer's folder");
+    ::close(here);
 
     zt_fuzz::ExpectSame(world->before, zt_fuzz::Take(world->box.Root(), MayChange), "uninstall");
     for (const auto& [name, text] : world->stores) {

@@ -43,7 +43,9 @@ fs::path Target(const std::string& name)
     return gCorpus / name;
 }
 
-// pack_extract: a preset byte (bit 0: links planted in the destination), then a pack.
+// pack_extract: the destination's tag ("NONE", "LINK": symbolic links planted in it, "HARD":
+// a hard link planted in it), then a pack. The "-hard" seeds stay out of the committed corpus
+// until extraction replaces an existing file instead of writing into it.
 void PackSeeds()
 {
     const fs::path out = Target("pack_extract");
@@ -61,8 +63,9 @@ void PackSeeds()
         const fs::path file = gWork / "seed.pack";
         p.SaveToFile(file.string());
         const std::string bytes = Get(file);
-        Put(out / (name + ".pack"), std::string(1, '\0') + bytes);
-        Put(out / (name + "-links.pack"), std::string(1, '\1') + bytes);
+        Put(out / (name + ".pack"), "NONE" + bytes);
+        Put(out / (name + "-links.pack"), "LINK" + bytes);
+        Put(out / (name + "-hard.pack"), "HARD" + bytes);
     };
     fs::current_path(gWork);
     pack("", "no-folders", rpmBuildLogged, true);
@@ -72,11 +75,17 @@ void PackSeeds()
     pack("w", "tree-mode4", rpmBuild, true);
     pack("w", "flat", rpmBuildLogged, false);
 
+    // A small file whose data lies just before a large one's: a Size raised into the next
+    // item's data makes items overlap.
+    Put(gWork / "big/a.txt", "a");
+    Put(gWork / "big/b.bin", std::string(3000, 'b'));
+    pack("big", "small-before-large", rpmBuildLogged, true);
+
     // A folder that climbs out of the destination, as a damaged or crafted pack names it.
     fs::create_directories(gWork / "c/ABCDEFG");
     Put(gWork / "c/ABCDEFG/x.txt", "x");
     pack("c", "climbing", rpmBuildLogged, true);
-    for (const char* name : {"climbing.pack", "climbing-links.pack"}) {
+    for (const char* name : {"climbing.pack", "climbing-links.pack", "climbing-hard.pack"}) {
         std::string bytes = Get(out / name);
         bytes.replace(bytes.find("ABCDEFG"), 7, "..\\..\\x");
         Put(out / name, bytes);

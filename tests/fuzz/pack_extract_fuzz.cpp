@@ -1,9 +1,11 @@
 // Fuzz target: open an arbitrary file as a resource pack and extract it into a folder of a
-// sandbox. The first byte of an input chooses the destination: with bit 0 set it already
-// holds links (symbolic links to a file, to a folder and to a missing file outside it, and a
-// hard link to an outside file); the rest of the input is the pack. A pack must be refused or
-// extract below its destination only: nothing else in the sandbox may change, and the files
-// written may not hold more bytes than the pack itself.
+// sandbox. An input begins with four letters that say what the destination holds before:
+// "LINK" symbolic links to a file, to a folder and to a missing file outside it, named like
+// entries of the seeds; "HARD" a hard link to an outside file, named like a seed's file;
+// anything else nothing. The rest of the input is the pack. (A tag of four
+// bytes lets the fuzzer turn one into the other from the comparison below.)
+// A pack must be refused or extract below its destination only: nothing else in the sandbox
+// may change, and the files written may not hold more bytes than the pack itself.
 #include "FuzzSandbox.h"
 
 #include "common/UC_RscPack.h"
@@ -11,6 +13,7 @@
 #include "platform/rtl/MessageSink.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -56,9 +59,16 @@ struct World {
         box.SymLink(kWork + "/out/menu.dat", box / (kVictims + "/file.txt"));
         box.SymLink(kWork + "/out/img", box / (kVictims + "/dir"));
         box.SymLink(kWork + "/out/logo.jpg", box / (kVictims + "/missing.jpg"));
-        box.HardLink(kWork + "/out/hard.dat", kVictims + "/hard.txt");
     }
+    void PlantHardLink() const { box.HardLink(kWork + "/out/menu.dat", kVictims + "/hard.txt"); }
 };
+
+uint32_t TagOf(const char (&letters)[5])
+{
+    uint32_t tag;
+    std::memcpy(&tag, letters, 4);
+    return tag;
+}
 
 int Climbs(const uint8_t* data, size_t size)
 {
@@ -73,10 +83,11 @@ int Climbs(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World* world = new World();   // never freed: the sandbox goes at exit
-    if (size == 0) return 0;
-    const uint8_t preset = data[0];
-    const uint8_t* pack = data + 1;
-    const size_t packSize = size - 1;
+    if (size < 4) return 0;
+    uint32_t tag;
+    std::memcpy(&tag, data, 4);
+    const uint8_t* pack = data + 4;
+    const size_t packSize = size - 4;
     if (Climbs(pack, packSize) > kMaxClimbs) return 0;
 
     const zt_fuzz::Sandbox& box = world->box;
@@ -86,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zt_fuzz::Sandbox::RemoveTree(out);
     zt_fuzz::Sandbox::RemoveTree(work + "/uinst.log");
     box.MakeDir(kWork + "/out");
-    if (preset & 1) world->PlantLinks();
+    if (tag == TagOf("HARD")) world->PlantHardLink();
+    else if (tag == TagOf("LINK")) world->PlantLinks();
     zt_fuzz::WriteWhole(packFile, std::string(reinterpret_cast<const char*>(pack), packSize));
 
     try {

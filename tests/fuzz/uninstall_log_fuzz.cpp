@@ -96,18 +96,21 @@ struct World {
         box.MakeDir(kBase + "/inst-other/empty");
         box.Write(kBase + "/inst2", "sibling file");
         box.Write(kDesktop + "/notes.txt", "notes");
-        box.Write(kDesktop + "/foreign.desktop", Launcher(""));
-        box.Write(kDesktop + "/other.desktop", Launcher(box / (kBase + "/inst-other")));
-        box.Write(kPrograms + "/foreign.desktop", Launcher(""));
-        box.Write(kPrograms + "/Other Group/foreign.desktop", Launcher(""));
-        box.MakeDir(kQuick);
+        // Other launchers and keys are named one letter away from ours, so that fuzzing
+        // reaches them from the seeds: a launcher without our mark, one naming another
+        // installation, another product's launcher group and uninstall keys.
+        box.Write(kDesktop + "/ztc.desktop", Launcher(""));
+        box.Write(kDesktop + "/ztd.desktop", Launcher(box / (kBase + "/inst-other")));
+        box.Write(kPrograms + "/ztc.desktop", Launcher(""));
+        box.Write(kPrograms + "/Zentrel Browsez/ztb.desktop", Launcher(""));
+        box.Write(kQuick + "/ztc.desktop", Launcher(""));
         cwd = box / (kBase + "/cwd");
 
         WriteValue(win::HKEY_LOCAL_MACHINE, UninstallKeyPrefix + std::string(ProductUninstallKey), "DisplayName", "Zentrel Browser");
         WriteValue(win::HKEY_LOCAL_MACHINE, UninstallKeyPrefix + std::string(ProductUninstallKey), "UninstallString", "u");
-        WriteValue(win::HKEY_LOCAL_MACHINE, UninstallKeyPrefix + std::string("Other Product"), "DisplayName", "Other");
+        WriteValue(win::HKEY_LOCAL_MACHINE, UninstallKeyPrefix + std::string("Zentrel Browsez"), "DisplayName", "Other");
         WriteValue(win::HKEY_LOCAL_MACHINE, UninstallKeyPrefix, "Kept", "uninstall branch");
-        WriteValue(win::HKEY_CURRENT_USER, UninstallKeyPrefix + std::string("Other Product"), "DisplayName", "Other");
+        WriteValue(win::HKEY_CURRENT_USER, UninstallKeyPrefix + std::string("Zentrel Browsez"), "DisplayName", "Other");
         WriteValue(win::HKEY_CURRENT_USER, "\\Software\\Victim", "V", "v");
         for (const char* name : {"HKEY_LOCAL_MACHINE.reg", "HKEY_CURRENT_USER.reg"}) {
             const std::string text = zt_fuzz::ReadWhole(box / (kRegistry + "/" + name));

@@ -1,9 +1,8 @@
 // Fuzz target: open an arbitrary file as a resource pack and extract it into a folder of a
 // sandbox. An input begins with four letters that say what the destination holds before:
-// "LINK" symbolic links to a file, to a folder and to a missing file outside it, named like
-// entries of the seeds; "HARD" a hard link to an outside file, named like a seed's file;
-// anything else nothing. The rest of the input is the pack. (A tag of four
-// bytes lets the fuzzer turn one into the other from the comparison below.)
+// "LINK" symbolic links to a file, to a folder and to a missing file outside it, "HARD" a
+// hard link to an outside file, each named like an entry of the seeds; anything else
+// nothing. The rest of the input is the pack.
 // A pack must be refused or extract below its destination only: nothing else in the sandbox
 // may change, and the files written may not hold more bytes than the pack itself.
 #include "FuzzSandbox.h"

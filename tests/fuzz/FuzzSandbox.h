@@ -169,14 +169,17 @@ inline uint64_t FileBytes(const std::string& dir, const std::vector<ino_t>& exce
 
 class Sandbox {
 public:
-    // Makes the sandbox root "<tmp>/zt-fuzz-<name>-XXXXXX", removed when the process exits.
+    // Makes the sandbox root "<tmp>/zt-fuzz-<name>-<pid>-XXXXXX", removed when the process
+    // exits; sandboxes of this user's processes that are gone (ended by a crash or a memory
+    // limit) are removed first.
     explicit Sandbox(const char* name)
     {
         // Memory-backed when possible: every input writes and removes a small tree.
         struct stat st;
         const char* tmp = std::getenv("TMPDIR");
         std::string base = tmp && *tmp ? tmp : (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp");
-        std::string tmpl = base + "/zt-fuzz-" + name + "-XXXXXX";
+        RemoveAbandoned(base);
+        std::string tmpl = base + "/zt-fuzz-" + name + "-" + std::to_string(::getpid()) + "-XXXXXX";
         if (!::mkdtemp(tmpl.data())) Fail("sandbox: cannot create %s", tmpl.c_str());
         char real[PATH_MAX];
         if (!::realpath(tmpl.c_str(), real)) Fail("sandbox: cannot resolve %s", tmpl.c_str());
@@ -264,6 +267,28 @@ public:
     }
 
 private:
+    static void RemoveAbandoned(const std::string& base)
+    {
+        DIR* d = ::opendir(base.c_str());
+        if (!d) return;
+        std::vector<std::string> gone;
+        while (dirent* de = ::readdir(d)) {
+            const std::string n = de->d_name;
+            if (n.compare(0, 8, "zt-fuzz-") != 0) continue;
+            const size_t end = n.rfind('-');
+            const size_t start = end == std::string::npos ? end : n.rfind('-', end - 1);
+            if (start == std::string::npos) continue;
+            const std::string pid = n.substr(start + 1, end - start - 1);
+            if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+            struct stat st;
+            const std::string path = base + "/" + n;
+            if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+            if (::access(("/proc/" + pid).c_str(), F_OK) != 0) gone.push_back(path);
+        }
+        ::closedir(d);
+        for (const std::string& g : gone) RemoveTree(g);
+    }
+
     bool Walk(std::string& cur, const std::string& rest, int& links) const
     {
         size_t start = 0;

@@ -1,29 +1,65 @@
 #!/usr/bin/env bash
-# Fuzzes every target of a fuzz build for the given number of seconds each:
-#   tests/fuzz/run-fuzzers.sh <build folder> <seconds>
-# New inputs go to <build>/fuzz-corpus/<target>, crashes to <build>/fuzz-artifacts/.
+# Fuzzes every target of a fuzz build for a bounded time, the targets side by side:
+#   tests/fuzz/run-fuzzers.sh <build folder> <seconds per target> [parallel jobs]
+# The targets are those the build lists in tests/fuzz/fuzz-targets.txt; at most [jobs]
+# (default: the number of processors) run at once. Each starts from the committed seeds
+# (tests/fuzz/corpus/<target>) and its own dictionary (tests/fuzz/dict/<target>.dict) when
+# there is one. New inputs go to <build>/fuzz-corpus/<target>, failures to
+# <build>/fuzz-artifacts/<target>/, the output to <build>/fuzz-<target>.log.
 set -euo pipefail
-build=$(cd "${1:?usage: run-fuzzers.sh <build> <seconds>}" && pwd)
+build=$(cd "${1:?usage: run-fuzzers.sh <build> <seconds> [jobs]}" && pwd)
 seconds=${2:-60}
+jobs=${3:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
-status=0
-for t in pack_extract hash_load; do
-  exe="$build/tests/fuzz/fuzz_$t"
-  if [ ! -x "$exe" ]; then
-    echo "run-fuzzers: $exe missing (configure with -DZT_FUZZ=ON and clang)" >&2
-    exit 1
-  fi
-  work="$build/fuzz-corpus/$t"
-  artifacts="$build/fuzz-artifacts/$t/"
+list="$build/tests/fuzz/fuzz-targets.txt"
+if [ ! -f "$list" ]; then
+  echo "run-fuzzers: $list missing (configure with -DZT_FUZZ=ON and clang)" >&2
+  exit 1
+fi
+mapfile -t targets < <(grep -v '^$' "$list")
+
+fuzz_one() {
+  local t=$1
+  local exe="$build/tests/fuzz/fuzz_$t"
+  local work="$build/fuzz-corpus/$t"
+  local artifacts="$build/fuzz-artifacts/$t/"
+  local dict=()
+  [ -f "$here/dict/$t.dict" ] && dict=(-dict="$here/dict/$t.dict")
   mkdir -p "$work" "$artifacts"
-  echo "== fuzz_$t for ${seconds}s"
+  rm -f "$build/fuzz-$t.failed"
+  if [ ! -x "$exe" ]; then
+    echo "run-fuzzers: $exe missing" >"$build/fuzz-$t.log"
+    touch "$build/fuzz-$t.failed"
+    return
+  fi
   if ! "$exe" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=2048 \
-       -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$here/corpus/$t" 2>"$build/fuzz-$t.log"; then
-    echo "run-fuzzers: fuzz_$t found a failure; see $build/fuzz-$t.log and $artifacts" >&2
+       -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" \
+       "$work" "$here/corpus/$t" >"$build/fuzz-$t.log" 2>&1; then
+    touch "$build/fuzz-$t.failed"
+  fi
+}
+
+echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
+running=0
+for t in "${targets[@]}"; do
+  fuzz_one "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+done
+wait
+
+status=0
+for t in "${targets[@]}"; do
+  if [ -f "$build/fuzz-$t.failed" ]; then
+    echo "run-fuzzers: fuzz_$t found a failure; see $build/fuzz-$t.log and $build/fuzz-artifacts/$t/" >&2
     tail -40 "$build/fuzz-$t.log" >&2
     status=1
   else
-    grep -E '^stat::number_of_executed_units|^Done' "$build/fuzz-$t.log" || true
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-$t.log")
+    echo "fuzz_$t: ${runs:-?} runs, no failure"
   fi
 done
 exit $status

@@ -1,0 +1,73 @@
+// Writes the seed corpus of the picture targets: JPEG with our libjpeg writer, BMP with the
+// bitmap class, ICO with Qt's icon writer:
+//   fuzz_make_picture_seeds <corpus folder>
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Jpeg.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QImage Sample(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h / 2, Qt::red);
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(0, 96, 255));
+    return image;
+}
+
+void Put(const fs::path& p, const void* data, size_t size)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const fs::path corpus = fs::absolute(argv[1]);
+
+    for (auto [name, w, h, quality] : {std::tuple{"small", 8, 6, 90}, std::tuple{"odd", 17, 3, 40}}) {
+        const std::vector<uint8_t> jpeg = ui::EncodeJpeg(Sample(w, h), quality);
+        Put(corpus / "picture_jpeg" / (std::string(name) + ".jpg"), jpeg.data(), jpeg.size());
+    }
+    QImage gray = Sample(9, 5).convertToFormat(QImage::Format_Grayscale8);
+    const std::vector<uint8_t> grayJpeg = ui::EncodeJpeg(gray, 75);
+    Put(corpus / "picture_jpeg/gray.jpg", grayJpeg.data(), grayJpeg.size());
+
+    fs::create_directories(corpus / "picture_bmp");
+    ui::TBitmap(Sample(7, 5)).SaveToFile((corpus / "picture_bmp/rgb.bmp").string());
+    ui::TBitmap(Sample(1, 1)).SaveToFile((corpus / "picture_bmp/one.bmp").string());
+
+    for (auto [name, size] : {std::pair{"icon16", 16}, std::pair{"icon5", 5}}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "ico");
+        QImage icon = Sample(size, size).convertToFormat(QImage::Format_ARGB32);
+        if (!writer.write(icon)) {
+            std::fprintf(stderr, "cannot write an icon: %s\n", qPrintable(writer.errorString()));
+            return 1;
+        }
+        Put(corpus / "picture_ico" / (std::string(name) + ".ico"), bytes.constData(), size_t(bytes.size()));
+    }
+    return 0;
+}

@@ -7,7 +7,7 @@
 #include "FuzzSandbox.h"
 
 #include "browser/SettingsRules.h"
-#include "browser/WorkFolder.h"
+#include "common/UMain_WorkFolder.h"
 #include "common/UC_RscPack.h"
 #include "common/UMain_Files.h"
 #include "common/UMain_Scrambler.h"
@@ -66,7 +66,7 @@ int Climbs(const std::vector<uint8_t>& bytes)
 }
 
 // The browser's loading steps, without its window.
-void LoadDocument(const std::string& document, browser::TWorkFolder& work, size_t documentSize)
+void LoadDocument(const std::string& document, TWorkFolder& work, size_t documentSize)
 {
     const std::string files = work.Files();
     TUFiles::CreateDirPath(files);
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string input(reinterpret_cast<const char*>(data), size);
     zt_fuzz::WriteWhole(document, input);
     try {
-        browser::TWorkFolder work(box / kWindows);
+        TWorkFolder work(box / kWindows, "ZentrelBrowser");
         try {
             LoadDocument(document, work, size);
         } catch (const rtl::Exception&) {

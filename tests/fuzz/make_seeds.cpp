@@ -44,8 +44,7 @@ fs::path Target(const std::string& name)
 }
 
 // pack_extract: the destination's tag ("NONE", "LINK": symbolic links planted in it, "HARD":
-// a hard link planted in it), then a pack. The "-hard" seeds stay out of the committed corpus
-// until extraction replaces an existing file instead of writing into it.
+// a hard link planted in it), then a pack.
 void PackSeeds()
 {
     const fs::path out = Target("pack_extract");

@@ -217,34 +217,50 @@ void TRscPackCustom::Clear()
 void TRscPackCustom::SaveToFile(const std::string& FileName)
 {
     if (mode_ != rpmBuildLogged && mode_ != rpmBuild) return;
-
     // Everything that could make the file unfaithful is refused before it is touched.
-    std::string password, check;
-    GetPassword(true, password);
-    TransformPassword(password, check);
-    if (check.size() > RscPackPasswordWidth)
-        throw rtl::EPackError("Cannot write " + FileName + ": the password is longer than 30 bytes");
-    itemControl_->CheckStorable();
+    const std::string check = StorableCheckText("Cannot write " + FileName);
 
     // The pack is written beside FileName and takes its place only when it is complete, so a
     // write that fails on the way keeps an old file as it was.
     {
         rtl::TFileReplacement replacement(FileName);
-        rtl::TFileStream& file = replacement.Stream();
-        time_t now = rtl::Now();
-        header_.Sign = RscPackSign;
-        header_.Date.Assign(rtl::ShortDateText(now));
-        header_.Password.Assign(check);
-        header_.Time.Assign(rtl::LongTimeText(now));
-        file.SetPosition(TRscPackHeader::SizeOf);
-        itemControl_->SaveToStream(file);
-        file.SetPosition(0);
-        header_.Mode = mode_ == rpmBuildLogged ? rpmOpenLogged : rpmOpen;
-        auto bytes = header_.ToBytes();
-        file.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        WritePack(replacement.Stream(), check);
         replacement.Commit();
     }
     Clear();
+}
+
+void TRscPackCustom::SaveToStream(rtl::TStream& Stream)
+{
+    if (mode_ != rpmBuildLogged && mode_ != rpmBuild) return;
+    const std::string check = StorableCheckText("Cannot write the pack");
+    WritePack(Stream, check);
+    Clear();
+}
+
+std::string TRscPackCustom::StorableCheckText(const std::string& Refusal)
+{
+    std::string password, check;
+    GetPassword(true, password);
+    TransformPassword(password, check);
+    if (check.size() > RscPackPasswordWidth) throw rtl::EPackError(Refusal + ": the password is longer than 30 bytes");
+    itemControl_->CheckStorable();
+    return check;
+}
+
+void TRscPackCustom::WritePack(rtl::TStream& Stream, const std::string& Check)
+{
+    time_t now = rtl::Now();
+    header_.Sign = RscPackSign;
+    header_.Date.Assign(rtl::ShortDateText(now));
+    header_.Password.Assign(Check);
+    header_.Time.Assign(rtl::LongTimeText(now));
+    Stream.SetPosition(TRscPackHeader::SizeOf);
+    itemControl_->SaveToStream(Stream);
+    Stream.SetPosition(0);
+    header_.Mode = mode_ == rpmBuildLogged ? rpmOpenLogged : rpmOpen;
+    auto bytes = header_.ToBytes();
+    Stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 void TRscPackCustom::LoadFromFile(const std::string& FileName)

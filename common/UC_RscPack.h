@@ -137,6 +137,10 @@ public:
     // complete and flushed to disk, so a failed write keeps an old file as it was; a new
     // file gets the mode the umask gives, a rewritten one keeps its mode.
     void SaveToFile(const std::string& FileName);
+    // The same pack written into Stream instead, from its first byte (the positions in a pack
+    // count from there), with the same refusals before anything is written; the caller puts
+    // the stream's file in place. Then clears the object. Nothing in modes 0, 3 and 4.
+    void SaveToStream(rtl::TStream& Stream);
 
     // Opens a pack; afterwards Mode() is the header's mode, or 0 when the file was refused.
     // A missing file changes nothing. A password field that does not match shows "Password
@@ -161,6 +165,12 @@ protected:
     void SetItemControl(std::unique_ptr<TRscPackItemControl> ItemControl);
 
 private:
+    // The password check text to store, after every refusal of CheckStorable; a refusal's
+    // message begins with Refusal.
+    std::string StorableCheckText(const std::string& Refusal);
+    // Header, table, records and data into Stream from its first byte; the header last.
+    void WritePack(rtl::TStream& Stream, const std::string& Check);
+
     TRscPackHeader header_;
     TRscPackMode mode_ = rpmIdle;
     std::unique_ptr<TRscPackItemControl> itemControl_;

@@ -128,7 +128,7 @@ struct Fd {
 
 } // namespace
 
-void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool Encode)
+void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool Encode, rtl::TFileUse Use)
 {
     if (!rtl::FileExists(Src)) return;
     const std::vector<uint8_t> key = EncodingKey();
@@ -138,7 +138,7 @@ void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool 
 
     // The new content replaces Dst only when it is complete, so Dst may be Src and a failure
     // keeps Dst's old content.
-    rtl::TFileReplacement dst(Dst);
+    rtl::TFileReplacement dst(Dst, Use);
     // Blocks of 256 KiB: read, combined in place while they are in the cache, written.
     // (Larger blocks fall out of the cache; mapping the source was slower still.)
     constexpr size_t kBlock = size_t(256) << 10;
@@ -153,4 +153,68 @@ void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool 
         if (n < kBlock) break;
     }
     dst.Commit();
+}
+
+void TUScrambler::EncodeToFile(const std::string& Dst, const std::function<void(rtl::TStream& Plain)>& Write,
+                               rtl::TFileUse Use)
+{
+    rtl::TFileReplacement dst(Dst, Use);
+    TScrambledStream plain(dst.Stream(), EncodingKey());
+    try {
+        Write(plain);
+    } catch (const rtl::EWriteError&) {
+        rtl::RaiseCreateError(Dst);   // a full disk or a size limit: name the file, as Encoding does
+    }
+    dst.Commit();
+}
+
+// ---- TScrambledStream
+
+namespace {
+constexpr size_t kStreamBlock = size_t(256) << 10;   // combined while it is in the cache
+}
+
+TScrambledStream::TScrambledStream(rtl::TStream& File, std::vector<uint8_t> Key, bool Encode)
+    : file_(File), key_(std::move(Key)), encode_(Encode), pos_(File.Position())
+{
+    if (key_.empty()) rtl::RaiseRangeError();
+}
+
+int64_t TScrambledStream::Read(void* buffer, int64_t count)
+{
+    auto* p = static_cast<uint8_t*>(buffer);
+    const int64_t n = file_.Read(p, count);
+    if (n > 0) Combine(p, static_cast<size_t>(n), key_, static_cast<uint64_t>(pos_), !encode_);
+    pos_ += std::max<int64_t>(n, 0);
+    return n;
+}
+
+int64_t TScrambledStream::Write(const void* buffer, int64_t count)
+{
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    if (buffer_.empty() && count > 0) buffer_.resize(kStreamBlock);
+    int64_t done = 0;
+    while (done < count) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(count - done, static_cast<int64_t>(kStreamBlock)));
+        std::memcpy(buffer_.data(), p + done, n);
+        Combine(buffer_.data(), n, key_, static_cast<uint64_t>(pos_), encode_);
+        const int64_t written = file_.Write(buffer_.data(), static_cast<int64_t>(n));
+        if (written > 0) {
+            pos_ += written;
+            done += written;
+        }
+        if (written < static_cast<int64_t>(n)) break;
+    }
+    return done;
+}
+
+int64_t TScrambledStream::Seek(int64_t offset, rtl::SeekOrigin origin)
+{
+    pos_ = file_.Seek(offset, origin);
+    return pos_;
+}
+
+void TScrambledStream::SetSize(int64_t size)
+{
+    file_.SetSize(size);
 }

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class TRscPackCustom;
 class TUMain;
 class TWorkFolder;
 
+namespace rtl {
+class TStream;
+}
 namespace ui {
 class TMenuBridge;
 class TStatusBar;
@@ -194,6 +198,8 @@ public:
     void TBSaveAsClick();
     void OpenFile(const std::string& FileName);
     void PackFolder(const std::string& PackFile, const std::string& Folder);
+    // The same pack written into Pack from its first byte (the document's scrambler).
+    void PackFolder(rtl::TStream& Pack, const std::string& Folder);
     void UnpackFile(const std::string& PackFile, const std::string& Folder);
     void LoadTree(const std::string& FileName);
 
@@ -296,6 +302,8 @@ private:
     // Save; True when nothing unsaved is left (also when there was nothing to save).
     bool Save();
     void WriteDocument(const std::string& Document);
+    // PackFolder's steps, with Save writing the built pack.
+    void PackFolderWith(const std::string& Folder, const std::function<void(TRscPackCustom&)>& Save);
     void RequireWorkFolder() const;
     static std::string NotADocument(const std::string& FileName);
 

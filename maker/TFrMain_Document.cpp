@@ -3,11 +3,12 @@
 // the work folder is packed and the pack scrambled into the document.
 //
 // Only the document's files live in TempDir (what is packed); the unscrambled copy of a
-// document, the pack being written and the staging folder of Open are scratch files beside
-// it in the private work folder, so nothing is ever written beside the user's document but
-// the document itself, and the pack never packs itself. Save replaces the document in one
-// step (a temporary file beside it renamed over it); Open checks the whole document before
-// anything of the open document changes.
+// document and the staging folder of Open are scratch files beside it in the private work
+// folder, so nothing is ever written beside the user's document but the document itself.
+// Save scrambles the pack on its way into a temporary file beside the document, which
+// replaces the document in one step once it is complete and on disk; no plain pack is
+// written anywhere. The work folder is ZTMaker's own scratch and is never flushed to disk.
+// Open checks the whole document before anything of the open document changes.
 #include "maker/TFrMain.h"
 
 #include "common/UC_RscPack.h"
@@ -16,6 +17,7 @@
 #include "maker/DocumentRules.h"
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/FolderSearch.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QToolButton>
@@ -149,16 +151,22 @@ void TFrMain::WriteDocument(const std::string& Document)
     RequireWorkFolder();
     SaveTreeToFile(FMenuFile);
     Utils->RecList.SaveToFile(FCommandsFile);
-    TUMain::Encoding(FMenuFile, FMenuFile, true);
-    TUMain::Encoding(FCommandsFile, FCommandsFile, true);
-    // The pack is written in the scratch room, then scrambled into a temporary file beside
-    // the document that replaces it only when complete.
-    const TScratch pack(WorkFolder()->PackCopy(Document));
-    PackFolder(pack.Path(), TempDir);
-    TUMain::Encoding(pack.Path(), Document, true);
+    TUMain::Encoding(FMenuFile, FMenuFile, true, rtl::fuScratch);
+    TUMain::Encoding(FCommandsFile, FCommandsFile, true, rtl::fuScratch);
+    TUMain::EncodeToFile(Document, [&](rtl::TStream& pack) { PackFolder(pack, TempDir); });
 }
 
 void TFrMain::PackFolder(const std::string& PackFile, const std::string& Folder)
+{
+    PackFolderWith(Folder, [&](TRscPackCustom& pack) { pack.SaveToFile(PackFile); });
+}
+
+void TFrMain::PackFolder(rtl::TStream& Pack, const std::string& Folder)
+{
+    PackFolderWith(Folder, [&](TRscPackCustom& pack) { pack.SaveToStream(Pack); });
+}
+
+void TFrMain::PackFolderWith(const std::string& Folder, const std::function<void(TRscPackCustom&)>& Save)
 {
     struct Free {
         std::unique_ptr<TRscPackCustom>& pack;
@@ -168,7 +176,7 @@ void TFrMain::PackFolder(const std::string& PackFile, const std::string& Folder)
     FPack->SetMode(rpmBuildLogged);
     if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
     FPack->ItemControl().AddDir(Folder, true);
-    FPack->SaveToFile(PackFile);
+    Save(*FPack);
 }
 
 // ---- Open ----
@@ -200,7 +208,7 @@ void TFrMain::OpenFile(const std::string& FileName)
     const TScratch stage(WorkFolder()->Scratch("open/"));
     {
         const TScratch copy(WorkFolder()->PackCopy(FileName));
-        TUMain::Encoding(FileName, copy.Path(), false);
+        TUMain::Encoding(FileName, copy.Path(), false, rtl::fuScratch);
         if (!HasRscPackSign(copy.Path())) throw rtl::EPackError(NotADocument(FileName));
         try {
             UnpackFile(copy.Path(), stage.Path());
@@ -213,8 +221,8 @@ void TFrMain::OpenFile(const std::string& FileName)
     }
     const std::string menuFile = stage.Path() + "menu.dat";
     const std::string commandsFile = stage.Path() + "commands.dat";
-    TUMain::Encoding(menuFile, menuFile, false);
-    TUMain::Encoding(commandsFile, commandsFile, false);
+    TUMain::Encoding(menuFile, menuFile, false, rtl::fuScratch);
+    TUMain::Encoding(commandsFile, commandsFile, false, rtl::fuScratch);
     std::vector<TTreeLine> tree;
     if (rtl::FileExists(menuFile)) {
         rtl::TStringList lines;

@@ -3,6 +3,7 @@
 #include "common/UC_RscPack.h"
 #include "common/UMain_Scrambler.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,13 @@ void MakeParent(const std::string& file)
     if (!parent.empty()) fs::create_directories(parent);
 }
 
+// Sets pack up to build Folder with all its sub-folders in mode 1.
+void AddFolder(TRscPackCustom& pack, const std::string& Folder)
+{
+    pack.SetMode(rpmBuildLogged);
+    pack.ItemControl().AddDir(WithDelim(Folder), true);
+}
+
 } // namespace
 
 void WritePack(const std::string& Folder, const std::string& PackFile)
@@ -52,8 +60,7 @@ void WritePack(const std::string& Folder, const std::string& PackFile)
     if (!fs::is_directory(Folder)) throw rtl::EInOutError("No such folder: " + Folder);
     MakeParent(PackFile);
     TRscPackCustom pack;
-    pack.SetMode(rpmBuildLogged);
-    pack.ItemControl().AddDir(WithDelim(Folder), true);
+    AddFolder(pack, Folder);
     pack.SaveToFile(PackFile);
 }
 
@@ -66,18 +73,13 @@ void WriteDocument(const std::string& Folder, const std::string& DocFile)
     fs::copy(Folder, work, fs::copy_options::recursive);
     for (const char* name : {"menu.dat", "commands.dat"}) {
         const std::string file = work + "/" + name;
-        TUScrambler::Encoding(file, file, true);
+        TUScrambler::Encoding(file, file, true, rtl::fuScratch);
     }
-    const std::string packCopy = DocFile + "_";
-    try {
-        WritePack(work, packCopy);
-        TUScrambler::Encoding(packCopy, DocFile, true);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(packCopy, ec);
-        throw;
-    }
-    fs::remove(packCopy);
+    TUScrambler::EncodeToFile(DocFile, [&](rtl::TStream& plain) {
+        TRscPackCustom pack;
+        AddFolder(pack, work);
+        pack.SaveToStream(plain);
+    });
 }
 
 } // namespace ztdoc

@@ -10,8 +10,8 @@ namespace ztdoc {
 void WritePack(const std::string& Folder, const std::string& PackFile);
 
 // Writes the document DocFile from the files of Folder. The two files are scrambled in a
-// private copy of the folder; the pack copy lies beside DocFile with "_" appended while the
-// document is written, and is gone afterwards.
+// private copy of the folder; the pack is scrambled on its way into DocFile, which is
+// replaced only when complete, as ZTMaker saves it.
 void WriteDocument(const std::string& Folder, const std::string& DocFile);
 
 } // namespace ztdoc

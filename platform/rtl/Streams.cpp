@@ -256,11 +256,11 @@ std::string TemporaryName(const std::string& name)
 
 } // namespace
 
-TFileReplacement::TFileReplacement(const std::string& fileName)
-    : dirFd_(AT_FDCWD), name_(fileName), shownName_(fileName), sync_(true)
+TFileReplacement::TFileReplacement(const std::string& fileName, TFileUse use)
+    : dirFd_(AT_FDCWD), name_(fileName), shownName_(fileName), sync_(use == fuKept)
 {
     Open(0666);
-    stream_->SetWriteBehind(true);
+    stream_->SetWriteBehind(sync_);
     // A rewritten file keeps its mode; a new one has what the umask left of 0666.
     struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(stream_->Handle(), st.st_mode & 07777);

@@ -96,6 +96,12 @@ private:
     int64_t pos_ = 0;
 };
 
+// What a replaced file is to the program that writes it.
+enum TFileUse {
+    fuKept,      // a file the user keeps: on disk before it takes the old one's place
+    fuScratch,   // scratch of the program's private work area: never flushed to disk
+};
+
 // A file that takes the place of another only once it is complete. It is written to a
 // temporary file beside the target; Commit closes it and renames it over the target, so until
 // then the target keeps its old content, and a replacement that is never committed (an error
@@ -103,10 +109,11 @@ private:
 // written through.
 class TFileReplacement {
 public:
-    // A file the user keeps: Commit flushes the data to disk before the rename; a rewritten
-    // regular file keeps its mode, a new one gets the mode the user's umask gives
-    // (0666 & ~umask). EFCreateError when the temporary file cannot be made.
-    explicit TFileReplacement(const std::string& fileName);
+    // A rewritten regular file keeps its mode, a new one gets the mode the user's umask gives
+    // (0666 & ~umask). A file the user keeps (fuKept) is written out to disk while it is
+    // written and flushed by Commit before the rename; scratch (fuScratch) is left to the
+    // system. EFCreateError when the temporary file cannot be made.
+    explicit TFileReplacement(const std::string& fileName, TFileUse use = fuKept);
     // A new file Name in the open folder dirFd with mode (less the umask), whatever the file
     // it replaces was; no flush. shownName names it in errors.
     TFileReplacement(int dirFd, const std::string& name, const std::string& shownName, mode_t mode);

@@ -157,3 +157,124 @@ TEST(Scrambler, EncodingFlushesGivesUmaskModesAndSurvivesAFailedWrite)
         TUScrambler::Encoding(path, path, true);   // in place
     }, 8192);
 }
+
+namespace {
+
+// 600 KB of varied bytes: longer than the stream's 256 KiB blocks, not a multiple of the key.
+std::vector<uint8_t> Plain()
+{
+    std::vector<uint8_t> v(600 * 1000 + 3);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    return v;
+}
+
+std::vector<uint8_t> Scrambled(std::vector<uint8_t> plain, const std::vector<uint8_t>& key, bool encode = true)
+{
+    TUScrambler::ScrambleBlock(plain.data(), plain.size(), key, 0, encode);
+    return plain;
+}
+
+} // namespace
+
+TEST(Scrambler, AScrambledStreamKeysEveryByteByItsPositionHoweverItIsWritten)
+{
+    const std::vector<uint8_t> key = {0x5A, 0xC3, 0x17, 0x8E, 0x42, 0xB9, 0x6D};   // 7: offsets never line up by luck
+    const std::vector<uint8_t> plain = Plain();
+    using Plan = std::function<void(rtl::TStream&)>;
+    const struct {
+        const char* name;
+        Plan write;
+    } plans[] = {
+        {"one write", [&](rtl::TStream& s) { s.WriteBuffer(plain.data(), int64_t(plain.size())); }},
+        {"pieces of 1 to 13 bytes, then the rest",
+         [&](rtl::TStream& s) {
+             size_t at = 0;
+             for (size_t n = 1; n <= 13; at += n, ++n) s.WriteBuffer(plain.data() + at, int64_t(n));
+             s.WriteBuffer(plain.data() + at, int64_t(plain.size() - at));
+         }},
+        {"a gap left, filled and a header patched last, as the pack writer does",
+         [&](rtl::TStream& s) {
+             s.SetPosition(1000);
+             s.WriteBuffer(plain.data() + 1000, int64_t(plain.size() - 1000));
+             s.SetPosition(68);
+             s.WriteBuffer(plain.data() + 68, 1000 - 68);
+             s.SetPosition(0);
+             s.WriteBuffer(plain.data(), 68);
+         }},
+        {"a range written twice",
+         [&](rtl::TStream& s) {
+             const std::vector<uint8_t> junk(5000, 0xEE);
+             s.WriteBuffer(plain.data(), int64_t(plain.size()));
+             s.Seek(-4000, rtl::SeekOrigin::End);
+             s.WriteBuffer(junk.data(), int64_t(junk.size()));
+             s.Seek(-5000, rtl::SeekOrigin::Current);
+             s.WriteBuffer(plain.data() + plain.size() - 4000, 4000);
+             s.SetSize(int64_t(plain.size()));
+         }},
+    };
+    for (bool encode : {true, false}) {
+        for (const auto& plan : plans) {
+            SCOPED_TRACE(std::string(plan.name) + (encode ? ", scrambling" : ", unscrambling"));
+            rtl::TMemoryStream file;
+            TScrambledStream s(file, key, encode);
+            plan.write(s);
+            ASSERT_TRUE(file.Bytes() == Scrambled(plain, key, encode));
+            // Read back from the middle: the plain bytes again.
+            std::vector<uint8_t> back(plain.size() - 12345);
+            s.SetPosition(12345);
+            s.ReadBuffer(back.data(), int64_t(back.size()));
+            EXPECT_TRUE(std::equal(back.begin(), back.end(), plain.begin() + 12345));
+        }
+    }
+    rtl::TMemoryStream file;
+    EXPECT_THROW(TScrambledStream(file, {}), rtl::ERangeError);
+}
+
+TEST(Scrambler, EncodeToFileGivesEncodingsBytesAndReplacesOnlyWhenComplete)
+{
+    KeyEnv env(nullptr);
+    const std::vector<uint8_t> plain = Plain();
+    auto writePlain = [&](rtl::TStream& s) {
+        s.SetPosition(100);
+        s.WriteBuffer(plain.data() + 100, int64_t(plain.size() - 100));
+        s.SetPosition(0);
+        s.WriteBuffer(plain.data(), 100);
+    };
+    zt_test::TempDir dir;
+    dir.Write("plain", Str(plain));
+    TUScrambler::Encoding(dir / "plain", dir / "encoded", true);
+    TUScrambler::EncodeToFile(dir / "streamed", writePlain);
+    EXPECT_TRUE(dir.Read("streamed") == dir.Read("encoded"));
+
+    // A file the user keeps: flushed before the rename, the umask's mode; a full disk or an
+    // error of the writer keeps the old file and names it.
+    zt_test::ExpectReplacementRules([&](const std::string& path) { TUScrambler::EncodeToFile(path, writePlain); });
+    zt_test::ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) {
+        try {
+            TUScrambler::EncodeToFile(path, writePlain);
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.ClassName()), "EFCreateError");
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            throw;
+        }
+    }, 8192);
+    zt_test::ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) {
+        TUScrambler::EncodeToFile(path, [&](rtl::TStream& s) {
+            s.WriteBuffer(plain.data(), 1000);
+            throw rtl::EPackError("the writer gives up");
+        });
+    }, 8192);
+}
+
+TEST(Scrambler, ScratchIsScrambledWithoutAFlush)
+{
+    zt_test::TempDir dir;
+    dir.Write("menu.dat", "Group\r\n");
+    zt_test::TakeSyncedFiles();
+    TUScrambler::Encoding(dir / "menu.dat", dir / "menu.dat", true, rtl::fuScratch);
+    TUScrambler::EncodeToFile(dir / "scratch", [](rtl::TStream& s) { s.WriteBuffer("pack", 4); }, rtl::fuScratch);
+    EXPECT_TRUE(zt_test::TakeSyncedFiles().empty());
+    TUScrambler::Encoding(dir / "menu.dat", dir / "menu.dat", false, rtl::fuScratch);
+    EXPECT_EQ(dir.Read("menu.dat"), "Group\r\n");
+    EXPECT_EQ(zt_test::ListTree(dir.Path()), (std::vector<std::string>{"menu.dat", "scratch"}));
+}

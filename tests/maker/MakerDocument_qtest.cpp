@@ -4,7 +4,9 @@
 #include "common/UC_RscPack.h"
 #include "common/UMain_Scrambler.h"
 #include "tests/maker/MakerFixture.h"
+#include "tests/pack/PackTestUtil.h"
 #include "tests/pack/RawPack.h"
+#include "tests/support/FileReplacementChecks.h"
 #include "tools/DocumentWriter.h"
 
 #include <QTreeWidget>
@@ -181,6 +183,39 @@ TEST(MakerDocument, TheDocumentHoldsThePacksAndScramblingOfTheDocumentRoad)
     for (const std::string name : {"menu.dat", "commands.dat"}) TUScrambler::Encoding(t / ("out/" + name), t / ("out/" + name), false);
     EXPECT_EQ(t.Read("out/menu.dat"), "Home\x01(index.htm)\r\n");
     EXPECT_EQ(t.Read("out/commands.dat"), "Title=T\r\n");
+}
+
+TEST(MakerDocument, OnlyTheSavedDocumentIsFlushedAndItHasTheBytesOfTheDocumentRoad)
+{
+    FixedClock clock(1797258605);
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    BuildDocument(m);
+    const std::string doc = s.Docs() + "/d.ztb";
+    TakeSyncedFiles();
+    SaveAs(s, m, doc);
+
+    // One flush: the whole document under its temporary name beside it, before the rename.
+    // The work folder's files are ZTMaker's scratch and are never flushed.
+    const std::string bytes = ReadFile(doc);
+    const std::vector<SyncedFile> synced = TakeSyncedFiles();
+    ASSERT_EQ(synced.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(synced[0].path).parent_path(), std::filesystem::canonical(s.Docs()));
+    EXPECT_NE(std::filesystem::path(synced[0].path), std::filesystem::canonical(doc));
+    EXPECT_EQ(synced[0].size, int64_t(bytes.size()));
+
+    // The bytes are those of the road step by step: the work folder (its two files scrambled)
+    // packed into a file, and that file scrambled.
+    TempDir t;
+    PackFolders({m.TempDir}, t / "pack");
+    TUScrambler::Encoding(t / "pack", t / "want.ztb", true);
+    EXPECT_TRUE(bytes == t.Read("want.ztb"));
+
+    // Open writes only scratch: nothing is flushed.
+    TakeSyncedFiles();
+    m.OpenFile(doc);
+    EXPECT_EQ(m.TreeMain->topLevelItemCount(), 3);
+    EXPECT_TRUE(TakeSyncedFiles().empty());
 }
 
 TEST(MakerDocument, SavingAgainWritesNothingUntilSomethingChanges)

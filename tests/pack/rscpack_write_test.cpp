@@ -1,5 +1,6 @@
 #include "PackTestUtil.h"
 #include "RawPack.h"
+#include "common/UMain_Scrambler.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
 #include "tests/support/CompiledLocale.h"
@@ -63,6 +64,54 @@ TEST(RscPackWrite, GoldenBytesOfASmallPack)
     raw.dirs = {{"1", "w"}, {"1", "w\\s"}};
     raw.items = {{"a.txt", 0, "hello"}, {"b", 1, ""}};
     EXPECT_EQ(got, raw.Bytes());
+}
+
+TEST(RscPackWrite, APackWrittenIntoAStreamHasTheFilesBytesAlsoThroughTheScrambler)
+{
+    TempDir t;
+    t.Write("w/a.txt", "hello");
+    t.Write("w/s/b", "");
+    std::string big(300 * 1000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 11 + i / 509);
+    t.Write("w/s/big.jpg", big);
+    FixedClock clock(1797258605);
+    PackFolders({t / "w"}, t / "p.pack");
+    const std::string file = t.Read("p.pack");
+    auto save = [&](TRscPackCustom& pack, rtl::TStream& into, TRscPackMode mode) {
+        pack.SetMode(mode);
+        pack.ItemControl().AddDir(t / "w", true);
+        pack.SaveToStream(into);
+    };
+
+    TRscPackCustom pack;
+    rtl::TMemoryStream plain;
+    save(pack, plain, rpmBuildLogged);
+    EXPECT_TRUE(std::string(plain.Bytes().begin(), plain.Bytes().end()) == file);
+    EXPECT_EQ(pack.Mode(), rpmIdle);
+    EXPECT_EQ(pack.ItemControl().Items().size(), 0u);
+
+    // Through the scrambler the header and records, written after the data, get the key
+    // bytes of their own positions: the bytes of the pack file scrambled.
+    const std::vector<uint8_t> key = TUScrambler::EncodingKey();
+    std::vector<uint8_t> want(file.begin(), file.end());
+    TUScrambler::ScrambleBlock(want.data(), want.size(), key, 0, true);
+    rtl::TMemoryStream scrambledFile;
+    TScrambledStream scrambled(scrambledFile, key);
+    save(pack, scrambled, rpmBuildLogged);
+    EXPECT_TRUE(scrambledFile.Bytes() == want);
+
+    // Nothing outside modes 1 and 2, and a refusal writes nothing.
+    for (TRscPackMode mode : {rpmIdle, rpmOpenLogged, rpmOpen}) {
+        rtl::TMemoryStream none;
+        save(pack, none, mode);
+        EXPECT_TRUE(none.Bytes().empty()) << int(mode);
+        pack.Clear();
+    }
+    t.Write("w/" + std::string(85, 'n'), "too long a name");
+    RecordingSink sink;
+    rtl::TMemoryStream refused;
+    EXPECT_THROW(save(pack, refused, rpmBuildLogged), rtl::EPackError);
+    EXPECT_TRUE(refused.Bytes().empty());
 }
 
 TEST(RscPackWrite, EdgeSizesAndHeaderPositions)

@@ -123,4 +123,22 @@ TEST(Streams, WriteFileAtomicFlushesGivesUmaskModesAndSurvivesAFailedWrite)
     }, 8192);
 }
 
+TEST(Streams, AScratchReplacementIsNeverFlushedYetReplacesOnlyWhenComplete)
+{
+    auto writeScratch = [](const std::string& path, const std::string& content) {
+        rtl::TFileReplacement file(path, rtl::fuScratch);
+        file.Stream().WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+        file.Commit();
+    };
+    zt_test::TempDir t;
+    t.Write("scratch", "old");
+    zt_test::TakeSyncedFiles();
+    writeScratch(t / "scratch", "new");
+    EXPECT_EQ(t.Read("scratch"), "new");
+    EXPECT_TRUE(zt_test::TakeSyncedFiles().empty()) << "scratch was flushed";
+    EXPECT_EQ(zt_test::ListTree(t.Path()), std::vector<std::string> {"scratch"});
+    zt_test::ExpectInterruptedWriteKeepsOldFile([&](const std::string& path) { writeScratch(path, std::string(64 * 1024, 'b')); },
+                                                8192);
+}
+
 } // namespace

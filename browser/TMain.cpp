@@ -275,16 +275,16 @@ void TMain::LoadSteps(TWorkFolder& work)
 
     TUMain::CreateDirPath(TempDir);
     const std::string copy = work.PackCopy(PackFile);
-    TUMain::Encoding(PackFile, copy, false);
+    TUMain::Encoding(PackFile, copy, false, rtl::fuScratch);
     ExtractPack(copy, TempDir);
     std::remove(copy.c_str());
 
     if (rtl::FileExists(CommandsFile)) {
-        TUMain::Encoding(CommandsFile, CommandsFile, false);
+        TUMain::Encoding(CommandsFile, CommandsFile, false, rtl::fuScratch);
         Utils->LoadRec(CommandsFile);
     }
     if (rtl::FileExists(MenuFile)) {
-        TUMain::Encoding(MenuFile, MenuFile, false);
+        TUMain::Encoding(MenuFile, MenuFile, false, rtl::fuScratch);
         DinamicMenu->LoadFromFile(MenuFile, '\t');
         SetupFlatMenu();
     }

@@ -54,7 +54,7 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
             left -= n;
         }
     }
-    if (left == 0) return count;
+    if (left <= 0) return count;
     std::unique_ptr<uint8_t[]> buf(new uint8_t[static_cast<size_t>(std::min(left, kBlock))]);
     while (left > 0) {
         int64_t n = std::min(left, kBlock);

@@ -305,16 +305,58 @@ TEST(MakerAbout, TheSplashStartsItsTimerWhenShownAndEndsByTimerClickOrKey)
     EXPECT_FALSE(about.isVisible());
     EXPECT_FALSE(about.FSplash);
 
-    // A key closes it through Ok's handler; the timer still ends the splash state later.
+    // A key closes it through Ok's handler, and the splash is over with its timer.
     about.FSplash = true;
     about.show();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QCoreApplication::sendEvent(&about, &key);
     EXPECT_FALSE(about.isVisible());
-    EXPECT_TRUE(about.FSplash);
-    EXPECT_TRUE(about.Timer1.Enabled());
-    about.Timer1Timer();
     EXPECT_FALSE(about.FSplash);
+    EXPECT_FALSE(about.Timer1.Enabled());
+}
+
+TEST(MakerAbout, AnAboutBoxOpenedRightAfterTheSplashStaysOpen)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    maker::TFrAbout about(m);
+    m.FrAbout = &about;
+    about.Timer1.SetInterval(30);
+
+    // The splash ends early, by a key or by a click; About follows within the splash's time.
+    const auto key = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QCoreApplication::sendEvent(&about, &press);
+    };
+    const auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(about.Image1, &press);
+    };
+    for (const auto& endSplash : {std::function<void()>(key), std::function<void()>(click)}) {
+        s.dialogs.Modal([&](QDialog& d) {
+            d.show();
+            endSplash();
+            EXPECT_FALSE(about.isVisible());
+            return 0;
+        });
+        m.FormShow();
+        bool stayed = false;
+        s.dialogs.Modal([&](QDialog& d) {
+            d.show();
+            EXPECT_TRUE(about.BtOK->isVisible());
+            // Well past the splash's interval: nothing closes the box but the author.
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            stayed = about.isVisible();
+            about.BtOK->click();
+            return 0;
+        });
+        m.TBAboutClick();
+        EXPECT_TRUE(stayed);
+        EXPECT_FALSE(about.Timer1.Enabled());
+    }
 }
 
 TEST(MakerAbout, TheAboutBoxClosesThroughOkOrThePictureAndTheAddressOpensInTheBrowser)

@@ -200,6 +200,16 @@ inline void BuildBase(maker::TFrMain& m)
     m.TBSave->setEnabled(false);
 }
 
+// The base tree in a shown window with every group open, ready for dragging.
+inline void ShowBaseOpen(maker::TFrMain& m)
+{
+    BuildBase(m);
+    m.resize(640, 480);
+    m.show();
+    m.TreeMain->expandAll();
+    QCoreApplication::processEvents();
+}
+
 // Spots of the tree's viewport: on a node's text, its indentation, its expand button, right of
 // its text; the empty area below the nodes; outside the view.
 enum class Spot { Text, Indent, Button, Right, Below, Outside };

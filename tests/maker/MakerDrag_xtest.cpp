@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -89,13 +90,15 @@ TEST(MakerDragUnderX, ARealDragMovesTheNodeWhereTheDropIsTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EditorSetup s;
-        BuildBase(s.m);
-        s.m.resize(640, 480);
-        s.m.show();
+        ShowBaseOpen(s.m);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.m));
-        s.m.activateWindow();
-        s.m.TreeMain->expandAll();
-        QCoreApplication::processEvents();
+        // The window's layout settles once it is on the screen: the menu bar takes its place
+        // above the tool bar and the tree.
+        QElapsedTimer settling;
+        settling.start();
+        while (s.m.centralWidget()->y() == 0 && settling.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_GT(s.m.centralWidget()->y(), 0);
         std::vector<QPoint> spots;
         for (const auto& [place, spot] : c.path) spots.push_back(PointOn(s.m, place.empty() ? nullptr : NodeAt(s.m, place), spot));
         if (c.answer) s.dialogs.Box(c.answer);

@@ -278,11 +278,7 @@ TEST(MakerEditor, DropsByTheNodesRectangles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EditorSetup s;
-        BuildBase(s.m);
-        s.m.resize(640, 480);
-        s.m.show();
-        s.m.TreeMain->expandAll();
-        QCoreApplication::processEvents();
+        ShowBaseOpen(s.m);
         QTreeWidgetItem* dragged = c.dragged.empty() ? nullptr : NodeAt(s.m, c.dragged);
         QTreeWidgetItem* target = c.target.empty() ? nullptr : NodeAt(s.m, c.target);
         const QPoint at = PointOn(s.m, target, c.spot);

@@ -20,7 +20,7 @@ using maker::TFrMain;
 
 namespace {
 
-// A point of the tree's viewport in the window and on the screen.
+// A point of the tree's viewport in the window's coordinates.
 QPoint InWindow(const TFrMain& m, QPoint p) { return m.TreeMain->viewport()->mapTo(&m, p); }
 
 // The cursor the drag shows: a refusal or a move.

@@ -46,6 +46,22 @@ std::string TreeDisplayText(const std::string& Text)
     return shown;
 }
 
+namespace {
+
+// Refuses a text that the menu model would read otherwise than the tree (see ReadTreeLines).
+void CheckTreeText(size_t LineNo, const std::string& Text)
+{
+    const std::string line = "Menu line " + std::to_string(LineNo);
+    if (Text.empty()) throw ETreeViewError(line + " has no text.");
+    const std::string title = "\"" + Text.substr(0, Text.find('\x01')) + "\"";
+    if (Text.find('\t') != std::string::npos)
+        throw ETreeViewError(line + " (" + title + ") holds a TAB after its leading TABs.");
+    if (TDinamicMenu::CountChar(Text, '\x01') > 2)
+        throw ETreeViewError(line + " (" + title + ") has more than three fields.");
+}
+
+} // namespace
+
 std::vector<TTreeLine> ReadTreeLines(const rtl::TStringList& Lines)
 {
     std::vector<TTreeLine> out;
@@ -55,6 +71,7 @@ std::vector<TTreeLine> ReadTreeLines(const rtl::TStringList& Lines)
         TTreeLine l;
         l.Depth = static_cast<int>(depth == std::string::npos ? line.size() : depth);
         l.Text = line.substr(static_cast<size_t>(l.Depth));
+        CheckTreeText(out.size() + 1, l.Text);
         out.push_back(std::move(l));
     }
     CheckTreeLevels(out);

@@ -12,7 +12,8 @@ namespace maker {
 
 inline constexpr const char* UntitledName = "Untitled";
 
-// The tree's refusal of a line it cannot place: "Invalid level (%d) for item "%s"".
+// The tree's refusal of a line it cannot place: "Invalid level (%d) for item "%s"", or of a line
+// that the preview would read otherwise.
 class ETreeViewError : public rtl::Exception {
 public:
     using rtl::Exception::Exception;
@@ -51,6 +52,11 @@ struct TTreeLine {
 // begin it, the rest is the node's text. A line more than one level deeper than the line
 // before it (the first line: deeper than the top level) raises ETreeViewError, which names
 // the depth and the text.
+// The preview's menu model reads the same file and finds its entries by the nodes' places, so
+// a line that it would read otherwise is refused too, with ETreeViewError naming the line's
+// number: an empty text (also a line of TABs only), which makes no entry there; a TAB after
+// the leading ones, which it counts as depth; a text of more than three fields (more than two
+// byte-1 separators), which makes no entry either.
 std::vector<TTreeLine> ReadTreeLines(const rtl::TStringList& Lines);
 // The same check for lines already split: ETreeViewError at the first line that is more than
 // one level deeper than the line before it.

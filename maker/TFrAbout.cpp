@@ -5,6 +5,7 @@
 #include "maker/TFrMain_Icons.h"
 #include "platform/ui/PictureControl.h"
 
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -121,6 +122,16 @@ void TFrAbout::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     FormActivate();
     if (BtOK->isVisible()) BtOK->setFocus();
+}
+
+// The splash ends when the box closes, whether its timer, a click or a key closed it: a timer
+// left running would close an about box opened within the splash's seconds.
+void TFrAbout::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !FSplash) return;
+    Timer1.SetEnabled(false);
+    FSplash = false;
 }
 
 void TFrAbout::changeEvent(QEvent* event)

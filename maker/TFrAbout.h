@@ -1,6 +1,7 @@
 // The about box. It serves twice: as the splash when the main window is first shown (closed
 // after 3000 ms, at a click on the picture or at any key) and as the about box of the
-// "About" button (closed through its Ok button or a click on the picture). A click on the
+// "About" button (closed through its Ok button or a click on the picture). However the splash
+// closes, it is over: its timer stops with it and never closes the box shown afterwards. A click on the
 // maker's web address opens it in the user's web browser and leaves the box open.
 #pragma once
 #include "platform/ui/Timer.h"
@@ -54,6 +55,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -83,9 +83,14 @@ bool TTreeMain::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     return QTreeWidget::edit(index, trigger, event);
 }
 
+// Qt delivers the moves and the drop of a drag only to a widget that took the drag's enter,
+// and a drag from the tree always enters over the dragged node, where nothing may be dropped.
+// So the enter is taken for every drag from this tree and refused for any other; the move
+// that Qt sends right after it, and every later one, asks TreeMainDragOver about its spot.
 void TTreeMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    DragOver(event, dsDragEnter);
+    if (event->source() == this) event->acceptProposedAction();
+    else event->ignore();
 }
 
 void TTreeMain::dragMoveEvent(QDragMoveEvent* event)

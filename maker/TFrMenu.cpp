@@ -33,12 +33,15 @@ QFont DialogFont(bool bold)
     return font;
 }
 
-// Sets one palette role in every colour group, so a disabled control shows it too.
-void SetRoleColor(QWidget* w, QPalette::ColorRole role, ui::TColor color)
+// Sets one palette role in every colour group, so a disabled control shows it too; with
+// whileEnabled only in the groups of an enabled control, so a disabled one shows the style's
+// disabled colour.
+void SetRoleColor(QWidget* w, QPalette::ColorRole role, ui::TColor color, bool whileEnabled = false)
 {
     QPalette pal = w->palette();
     const QColor c = ui::ToQColor(color);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) pal.setColor(group, role, c);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        if (group != QPalette::Disabled || !whileEnabled) pal.setColor(group, role, c);
     w->setPalette(pal);
 }
 
@@ -114,7 +117,7 @@ void TFrMenu::BuildControls()
     connect(BtOpen, &QPushButton::clicked, this, [this] { BtOpenClick(); });
 
     label(LabShortCut, "LabShortCut", "Shortcut:", 8, 122);
-    SetRoleColor(LabShortCut, QPalette::WindowText, ui::clBlack);
+    SetRoleColor(LabShortCut, QPalette::WindowText, ui::clBlack, true);
     edit(EShortCut, "EShortCut", 88, 118, 130);
     EShortCut->setReadOnly(true);
     EShortCut->setText(NoShortCutText);

@@ -21,14 +21,32 @@ namespace {
 
 QWidget* ActiveParent() { return QApplication::activeWindow(); }
 
+// The patterns of a filter as one blank-separated list ("*.jpg;*.jpeg" and "*.jpg *.jpeg" alike).
+QString PatternList(QString patterns)
+{
+    return patterns.replace(';', ' ').simplified();
+}
+
+// What the dialog's type box shows for a filter: the description as it stands when it ends with
+// its own patterns in parentheses ("All (*.jpg;*.jpeg;*.bmp)"), else the description followed
+// by them.
+QString ShownFilter(const FileFilter& f)
+{
+    const QString description = QStr(f.description).simplified();
+    const QString patterns = PatternList(QStr(f.patterns));
+    const qsizetype open = description.lastIndexOf('(');
+    if (open >= 0 && description.endsWith(')') &&
+        PatternList(description.mid(open + 1, description.size() - open - 2)) == patterns)
+        return description;
+    return description + " (" + patterns + ")";
+}
+
+// The dialog's filters: each the shown text followed by the patterns the dialog filters by.
+// The dialog hides that last part (HideNameFilterDetails), so the type box shows the text alone.
 QString FilterText(const std::vector<FileFilter>& filters)
 {
     QStringList parts;
-    for (const FileFilter& f : filters) {
-        QString patterns = QStr(f.patterns);
-        patterns.replace(';', ' ');
-        parts << QStr(f.description) + " (" + patterns + ")";
-    }
+    for (const FileFilter& f : filters) parts << ShownFilter(f) + " (" + PatternList(QStr(f.patterns)) + ")";
     return parts.join(";;");
 }
 
@@ -98,6 +116,7 @@ public:
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setOption(QFileDialog::HideNameFilterDetails, true);
         // Replacing an existing file is the caller's decision.
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
         dlg.setLabelText(QFileDialog::Accept, save ? "&Save" : "&Open");

@@ -1,9 +1,14 @@
 // The Qt dialogs backend: English button texts in a fixed order, the answer of Esc, plain
-// texts, a masked input box.
+// texts, a masked input box, the file pickers' filters.
 #include "platform/ui/Dialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -175,4 +180,59 @@ TEST(QtDialogs, InputQueryMasksAndReturnsTheTypedValue)
     value = "kept";
     EXPECT_FALSE(ui::Dialogs().InputQuery("c", "p", value, false));
     EXPECT_EQ(value, "kept");
+}
+
+TEST(QtDialogs, FilePickersShowEachFilterOnceWithItsPatternsAndFilterByThem)
+{
+    zt_test::TempDir dir;
+    for (const char* name : {"a.jpg", "b.jpeg", "c.bmp", "d.png", "e.ztb", "f.htm"}) dir.Write(name, "x");
+
+    // The pickers' callers give descriptions with and without their patterns.
+    struct Case {
+        std::vector<ui::FileFilter> filters;
+        std::vector<std::string> shown;
+        std::vector<std::string> accepted;   // for the first filter, which is selected
+    };
+    const Case cases[] = {
+        {{{"Zentrel Browser files (*.ztb)", "*.ztb"}}, {"Zentrel Browser files (*.ztb)"}, {"e.ztb"}},
+        {{{"Zentrel Broweser files (*.ztb)", "*.ztb"}}, {"Zentrel Broweser files (*.ztb)"}, {"e.ztb"}},
+        {{{"All (*.jpg;*.jpeg;*.bmp)", "*.jpg;*.jpeg;*.bmp"}}, {"All (*.jpg;*.jpeg;*.bmp)"}, {"a.jpg", "b.jpeg", "c.bmp"}},
+        {{{"All (*.bmp)", "*.bmp"}}, {"All (*.bmp)"}, {"c.bmp"}},
+        {{{"HTML files", "*.htm;*.html"}, {"All (*.bmp)", "*.bmp"}}, {"HTML files (*.htm *.html)", "All (*.bmp)"}, {"f.htm"}},
+    };
+    for (const bool save : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.shown.front() + (save ? " (save)" : " (open)"));
+            std::vector<std::string> shown, accepted;
+            WhenModal([&](QWidget* w) {
+                auto* dlg = qobject_cast<QFileDialog*>(w);
+                ASSERT_NE(dlg, nullptr);
+                auto* types = dlg->findChild<QComboBox*>("fileTypeCombo");
+                ASSERT_NE(types, nullptr);
+                for (int i = 0; i < types->count(); ++i) shown.push_back(types->itemText(i).toStdString());
+                // The files the selected filter shows (the others are hidden), once the
+                // folder is read.
+                auto* model = dlg->findChild<QFileSystemModel*>();
+                ASSERT_NE(model, nullptr);
+                const QModelIndex root = model->index(QString::fromStdString(dir.Path()));
+                QElapsedTimer t;
+                t.start();
+                while (t.elapsed() < 5000 && static_cast<size_t>(model->rowCount(root)) < c.accepted.size())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    const QModelIndex file = model->index(row, 0, root);
+                    if (model->flags(file).testFlag(Qt::ItemIsEnabled)) accepted.push_back(model->fileName(file).toStdString());
+                }
+                dlg->reject();
+            });
+            std::string name;
+            const bool chosen = save ? ui::Dialogs().SaveFile("Save As", c.filters, dir.Path(), name)
+                                     : ui::Dialogs().OpenFile("Open", c.filters, dir.Path(), name);
+            EXPECT_FALSE(chosen);
+            EXPECT_EQ(shown, c.shown);
+            std::sort(accepted.begin(), accepted.end());
+            EXPECT_EQ(accepted, c.accepted);
+        }
+    }
 }

@@ -2,7 +2,9 @@
 // caption, the kind of a tree text, the tree's reading and writing of menu tree lines, and
 // moving staged files into the work folder.
 #include "maker/DocumentRules.h"
+#include "maker/EditorRules.h"
 #include "menu/dinamic_menu.h"
+#include "tests/menu/MenuDump.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,32 @@ rtl::TStringList Lines(std::initializer_list<std::string> lines)
     rtl::TStringList l;
     for (const auto& s : lines) l.Add(s);
     return l;
+}
+
+// A menu file as the preview's model builds it: "caption#kind{entries},...".
+std::string ModelReading(const std::string& file)
+{
+    zt_test::TempDir dir;
+    dir.Write("menu.dat", file);
+    ui::TMainMenu menu;
+    TDinamicMenu model(&menu, false, true, nullptr);
+    model.LoadFromFile(dir / "menu.dat", '\t');
+    return menu_test::Dump(menu, {true, false});
+}
+
+// The tree's reading in the same form.
+std::string TreeReading(const std::vector<TTreeLine>& lines)
+{
+    std::string out;
+    int previous = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int depth = lines[i].Depth;
+        if (i && depth > previous) out += '{';
+        if (i && depth <= previous) out += std::string(static_cast<size_t>(previous - depth), '}') + ',';
+        out += ItemTitle(lines[i].Text) + "#" + std::to_string(TreeTextKind(lines[i].Text));
+        previous = depth;
+    }
+    return out + std::string(static_cast<size_t>(previous), '}');
 }
 
 } // namespace
@@ -124,6 +152,48 @@ TEST(DocumentRules, ALineTwoLevelsDeeperIsRefusedNamingItsDepthAndText)
     }
     // Any number of levels shallower is fine.
     EXPECT_EQ(ReadTreeLines(Lines({"A", "\tB", "\t\tC", "D"})).size(), 4u);
+}
+
+// The tree and the preview read one menu file; the editor finds a node's preview entry by its
+// place, so the tree takes only files the two read alike and refuses every line the preview
+// would read otherwise, naming it.
+TEST(DocumentRules, TheTreeReadsAMenuFileAsThePreviewDoesOrRefusesTheLine)
+{
+    const struct {
+        const char* file;      // '~' stands for TAB, '|' for byte 1
+        const char* refusal;   // nullptr: read alike
+    } cases[] = {
+        {"A\r\n~b|(b.htm)\r\n~-\r\n~Sub\r\n~~c|(http://c/)|(Ctrl+1)\r\nEnd\r\n", nullptr},
+        {"  Spaced\r\n~- \r\n~|(untitled.htm)\r\n~a|\r\n~b|(x)|\r\n", nullptr},
+        {"G\r~a|(a)\n~b|(b)", nullptr},
+        {"top|(t.htm)|(F2)\r\n-\r\n", nullptr},
+        {"", nullptr},
+        {"A\r\n\r\nB\r\n", "Menu line 2 has no text."},
+        {"A\r\n~x|(x)\r\n\r\n", "Menu line 3 has no text."},
+        {"G\r\n~\r\n~x|(x)\r\n", "Menu line 2 has no text."},
+        {"~~\r\n", "Menu line 1 has no text."},
+        {"G\r\n~a~b\r\n", "Menu line 2 (\"a\tb\") holds a TAB after its leading TABs."},
+        {"G\r\n~x|(x.htm)~\r\n", "Menu line 2 (\"x\") holds a TAB after its leading TABs."},
+        {"G~\r\n", "Menu line 1 (\"G\t\") holds a TAB after its leading TABs."},
+        {"G\r\n~l|(x.htm)|(F2)|(more)\r\n~m|(m.htm)\r\n", "Menu line 2 (\"l\") has more than three fields."},
+        {"G\r\n~l|||\r\n", "Menu line 2 (\"l\") has more than three fields."},
+    };
+    for (const auto& c : cases) {
+        const std::string file = menu_test::FileText(c.file);
+        SCOPED_TRACE(c.file);
+        rtl::TStringList lines;
+        lines.SetText(file);
+        if (!c.refusal) {
+            EXPECT_EQ(TreeReading(ReadTreeLines(lines)), ModelReading(file));
+            continue;
+        }
+        try {
+            ReadTreeLines(lines);
+            ADD_FAILURE() << "read";
+        } catch (const ETreeViewError& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+    }
 }
 
 TEST(DocumentRules, MergingStagedFilesReplacesSameNamesAndKeepsTheRest)

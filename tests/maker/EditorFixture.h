@@ -176,4 +176,59 @@ inline ::testing::AssertionResult InStep(const maker::TFrMain& m, const std::str
     return ::testing::AssertionSuccess();
 }
 
+// The tree most editor tests start from:
+// A      group       A{a1, -, B{b1}}
+//   a1   hyperlink with Ctrl+1
+//   -    line
+//   B    group
+//     b1 local file
+// w      hyperlink
+// C      empty group
+inline const char* const kBase = "A#0{a1#1[Ctrl+1],-#3,B#0{b1#2}},w#1,C#0";
+
+inline void BuildBase(maker::TFrMain& m)
+{
+    QTreeWidgetItem* a = AddEntry(m, nullptr, ikMenuGroup, "A");
+    AddEntry(m, a, ikHyperlink, "a1", "http://a1", "Ctrl+1");
+    AddEntry(m, a, ikLine, "-");
+    QTreeWidgetItem* b = AddEntry(m, a, ikMenuGroup, "B");
+    AddEntry(m, b, ikLocalFile, "b1", "b1.htm");
+    AddEntry(m, nullptr, ikHyperlink, "w", "http://w");
+    AddEntry(m, nullptr, ikMenuGroup, "C");
+    // As after Open: nothing to save, Save disabled; every change must mark and enable it again.
+    m.FSaved = true;
+    m.TBSave->setEnabled(false);
+}
+
+// The base tree in a shown window with every group open, ready for dragging.
+inline void ShowBaseOpen(maker::TFrMain& m)
+{
+    BuildBase(m);
+    m.resize(640, 480);
+    m.show();
+    m.TreeMain->expandAll();
+    QCoreApplication::processEvents();
+}
+
+// Spots of the tree's viewport: on a node's text, its indentation, its expand button, right of
+// its text; the empty area below the nodes; outside the view.
+enum class Spot { Text, Indent, Button, Right, Below, Outside };
+
+inline QPoint PointOn(maker::TFrMain& m, QTreeWidgetItem* node, Spot spot)
+{
+    const QWidget* viewport = m.TreeMain->viewport();
+    if (spot == Spot::Below) return {20, viewport->height() - 3};
+    if (spot == Spot::Outside) return {-4, 5};
+    const QRect r = m.TreeMain->visualItemRect(node);
+    const int y = r.center().y();
+    const int indent = m.TreeMain->indentation();
+    switch (spot) {
+    case Spot::Text: return {r.left() + m.TreeMain->ContentWidth(node) - 4, y};
+    case Spot::Indent: return {r.left() - indent - 3, y};
+    case Spot::Button: return {r.left() - indent / 2, y};
+    case Spot::Right: return {r.left() + m.TreeMain->ContentWidth(node) + 6, y};
+    default: return {};
+    }
+}
+
 } // namespace zt_test

@@ -418,18 +418,29 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
     outside.dirs = {{"4", "/src"}, {"4", "/src\\..\\..\\outside"}};
     outside.items.emplace_back("evil.htm", 1, "evil");
 
+    // A document whose "menu.dat" the tree refuses; its other files must not arrive either.
+    const auto withMenu = [](const std::string& menu) {
+        return std::map<std::string, std::string>{
+            {"menu.dat", menu}, {"commands.dat", "Title=Bad\r\n"}, {"logo.jpg", "would replace"}};
+    };
     struct Case {
         const char* name;
         std::string document;   // the file's bytes; "@" scrambles a pack, "&" writes a document from files
         std::map<std::string, std::string> files;
+        const char* says;       // what the refusal names
     } cases[] = {
-        {"not a document", "Hello, I am a text file.\r\n", {}},
-        {"empty file", "", {}},
-        {"damaged pack", "@" + raw.Read("good.pack").substr(0, 90), {}},
-        {"pack with a name that climbs out", "@" + climbing, {}},
-        {"pack with a folder outside", "@" + outside.Bytes(), {}},
-        {"menu two levels deep", "&", {{"menu.dat", "G\r\n\t\tx\x01(x.htm)\r\n"}, {"commands.dat", "Title=Bad\r\n"},
-                                       {"logo.jpg", "would replace"}}},
+        {"not a document", "Hello, I am a text file.\r\n", {}, "bad.ztb"},
+        {"empty file", "", {}, "bad.ztb"},
+        {"damaged pack", "@" + raw.Read("good.pack").substr(0, 90), {}, "bad.ztb"},
+        {"pack with a name that climbs out", "@" + climbing, {}, "bad.ztb"},
+        {"pack with a folder outside", "@" + outside.Bytes(), {}, "bad.ztb"},
+        {"menu two levels deep", "&", withMenu("G\r\n\t\tx\x01(x.htm)\r\n"), "Invalid level (2)"},
+        // Lines the preview's model would read otherwise than the tree.
+        {"menu with an empty line", "&", withMenu("G\r\n\r\n\tx\x01(x.htm)\r\n"), "Menu line 2 has no text."},
+        {"menu with a line of TABs", "&", withMenu("G\r\n\t\r\n\tx\x01(x.htm)\r\n"), "Menu line 2 has no text."},
+        {"menu with a TAB inside a text", "&", withMenu("G\r\n\tx\ty\x01(x.htm)\r\n"), "Menu line 2 (\"x\ty\")"},
+        {"menu with a four-field link", "&", withMenu("G\r\n\tl\x01(a.htm)\x01(F2)\x01(more)\r\n\tm\x01(m.htm)\r\n"),
+         "Menu line 2 (\"l\") has more than three fields."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,8 +470,7 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
             m.OpenFile(bad);
             ADD_FAILURE() << "opened";
         } catch (const rtl::Exception& e) {
-            EXPECT_NE(std::string(e.what()).find(c.document == "&" ? "Invalid level (2)" : "bad.ztb"), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
         EXPECT_TRUE(Snapshot(m) == before);
         // Nothing was written anywhere: the staging folder and the copy are gone again.

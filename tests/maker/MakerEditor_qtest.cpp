@@ -16,29 +16,6 @@ using maker::TFrMain;
 
 namespace {
 
-// A      group       A{a1, -, B{b1}}
-//   a1   hyperlink with Ctrl+1
-//   -    line
-//   B    group
-//     b1 local file
-// w      hyperlink
-// C      empty group
-const char* const kBase = "A#0{a1#1[Ctrl+1],-#3,B#0{b1#2}},w#1,C#0";
-
-void BuildBase(TFrMain& m)
-{
-    QTreeWidgetItem* a = AddEntry(m, nullptr, ikMenuGroup, "A");
-    AddEntry(m, a, ikHyperlink, "a1", "http://a1", "Ctrl+1");
-    AddEntry(m, a, ikLine, "-");
-    QTreeWidgetItem* b = AddEntry(m, a, ikMenuGroup, "B");
-    AddEntry(m, b, ikLocalFile, "b1", "b1.htm");
-    AddEntry(m, nullptr, ikHyperlink, "w", "http://w");
-    AddEntry(m, nullptr, ikMenuGroup, "C");
-    // As after Open: nothing to save, Save disabled; every change must mark and enable it again.
-    m.FSaved = true;
-    m.TBSave->setEnabled(false);
-}
-
 // The tree of a menu file, read into the tree and the preview as Open reads a document.
 void LoadMenu(EditorSetup& s, const std::string& text)
 {
@@ -264,25 +241,6 @@ TEST(MakerEditor, MovingUpToTheFirstPlaceDisablesMoveUpAtOnce)
 
 // ---- drag and drop ----
 
-enum class Spot { Text, Indent, Button, Right, Below, Outside };
-
-QPoint PointOn(TFrMain& m, QTreeWidgetItem* node, Spot spot)
-{
-    const QWidget* viewport = m.TreeMain->viewport();
-    if (spot == Spot::Below) return {20, viewport->height() - 3};
-    if (spot == Spot::Outside) return {-4, 5};
-    const QRect r = m.TreeMain->visualItemRect(node);
-    const int y = r.center().y();
-    const int indent = m.TreeMain->indentation();
-    switch (spot) {
-    case Spot::Text: return {r.left() + m.TreeMain->ContentWidth(node) - 4, y};
-    case Spot::Indent: return {r.left() - indent - 3, y};
-    case Spot::Button: return {r.left() - indent / 2, y};
-    case Spot::Right: return {r.left() + m.TreeMain->ContentWidth(node) + 6, y};
-    default: return {};
-    }
-}
-
 TEST(MakerEditor, DropsByTheNodesRectangles)
 {
     struct Case {
@@ -320,11 +278,7 @@ TEST(MakerEditor, DropsByTheNodesRectangles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EditorSetup s;
-        BuildBase(s.m);
-        s.m.resize(640, 480);
-        s.m.show();
-        s.m.TreeMain->expandAll();
-        QCoreApplication::processEvents();
+        ShowBaseOpen(s.m);
         QTreeWidgetItem* dragged = c.dragged.empty() ? nullptr : NodeAt(s.m, c.dragged);
         QTreeWidgetItem* target = c.target.empty() ? nullptr : NodeAt(s.m, c.target);
         const QPoint at = PointOn(s.m, target, c.spot);
@@ -381,6 +335,25 @@ TEST(MakerEditor, AMovedGroupKeepsItsEntriesAndWhatWasOpen)
     EXPECT_EQ(s.m.Selected(), a);
     EXPECT_EQ(Preview(s.m), "w#1<http://w>,C#0{Add+<C>},A#0{a1#1<http://a1>[Ctrl+1],-#3,B#0{b1#2<b1.htm>,Add+<A\tB>},"
                             "Add+<A>},Add+");
+}
+
+// A drop that the preview's model refuses changes nothing in the tree either: the link keeps
+// its place and its shortcut.
+TEST(MakerEditor, ADropThePreviewRefusesLeavesTheNodeAsItWas)
+{
+    EditorSetup s;
+    BuildBase(s.m);
+    s.m.show();
+    QCoreApplication::processEvents();
+    // The preview has lost the entries of A behind the tree's back.
+    ui::TMenuItem* previewA = s.m.MainMenu.Items()->Items(0);
+    for (int i = 0; i < 3; ++i) s.m.FMenu->DeleteItem(previewA, 0);
+    Select(s.m, NodeAt(s.m, {0, 0}));
+    const QPoint below = PointOn(s.m, nullptr, Spot::Below);
+    s.dialogs.Box(ui::mrYes);
+    EXPECT_THROW(s.m.TreeMainDragDrop(s.m.TreeMain, below.x(), below.y()), rtl::Exception);
+    EXPECT_EQ(Tree(s.m), kBase);
+    EXPECT_TRUE(s.m.FSaved);
 }
 
 // ---- the preview's "Add" entries ----

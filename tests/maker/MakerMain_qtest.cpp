@@ -65,6 +65,25 @@ std::string PopupText(const ui::TMenuItem* item)
     return s;
 }
 
+// A key pressed on a widget, and a left-button press at a point of it.
+void PressKey(QWidget* w, Qt::Key key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+}
+void PressMouse(QWidget* w, QPointF at = {10, 10})
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+// The main window with its about box.
+struct AboutSetup : MakerSetup {
+    AboutSetup() : m(Start()), about(m) { m.FrAbout = &about; }
+    TFrMain& m;
+    maker::TFrAbout about;
+};
+
 void WaitUntil(const std::function<bool()>& done, int ms = 3000)
 {
     QElapsedTimer t;
@@ -272,10 +291,9 @@ TEST(MakerStart, ANormalCloseRemovesTheWorkFolderAndASecondInstanceKeepsItsOwn)
 
 TEST(MakerAbout, TheSplashStartsItsTimerWhenShownAndEndsByTimerClickOrKey)
 {
-    MakerSetup s;
-    TFrMain& m = s.Start();
-    maker::TFrAbout about(m);
-    m.FrAbout = &about;
+    AboutSetup s;
+    TFrMain& m = s.m;
+    maker::TFrAbout& about = s.about;
 
     // The first show runs the splash, without its Ok button.
     s.dialogs.Modal([&](QDialog&) {
@@ -299,46 +317,72 @@ TEST(MakerAbout, TheSplashStartsItsTimerWhenShownAndEndsByTimerClickOrKey)
     about.FSplash = true;
     about.Timer1.SetInterval(3000);
     about.show();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(about.Image1, &press);
+    PressMouse(about.Image1);
     EXPECT_FALSE(about.isVisible());
     EXPECT_FALSE(about.FSplash);
 
-    // A key closes it through Ok's handler; the timer still ends the splash state later.
+    // A key closes it through Ok's handler, and the splash is over with its timer.
     about.FSplash = true;
     about.show();
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QCoreApplication::sendEvent(&about, &key);
+    PressKey(&about, Qt::Key_A, "a");
     EXPECT_FALSE(about.isVisible());
-    EXPECT_TRUE(about.FSplash);
-    EXPECT_TRUE(about.Timer1.Enabled());
-    about.Timer1Timer();
     EXPECT_FALSE(about.FSplash);
+    EXPECT_FALSE(about.Timer1.Enabled());
+}
+
+TEST(MakerAbout, AnAboutBoxOpenedRightAfterTheSplashStaysOpen)
+{
+    AboutSetup s;
+    TFrMain& m = s.m;
+    maker::TFrAbout& about = s.about;
+    about.Timer1.SetInterval(30);
+
+    // The splash ends early, by a key or by a click; About follows within the splash's time.
+    const auto key = [&] { PressKey(&about, Qt::Key_Space, " "); };
+    const auto click = [&] { PressMouse(about.Image1); };
+    for (const auto& endSplash : {std::function<void()>(key), std::function<void()>(click)}) {
+        s.dialogs.Modal([&](QDialog& d) {
+            d.show();
+            endSplash();
+            EXPECT_FALSE(about.isVisible());
+            return 0;
+        });
+        m.FormShow();
+        bool stayed = false;
+        s.dialogs.Modal([&](QDialog& d) {
+            d.show();
+            EXPECT_TRUE(about.BtOK->isVisible());
+            // Well past the splash's interval: nothing closes the box but the author.
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            stayed = about.isVisible();
+            about.BtOK->click();
+            return 0;
+        });
+        m.TBAboutClick();
+        EXPECT_TRUE(stayed);
+        EXPECT_FALSE(about.Timer1.Enabled());
+    }
 }
 
 TEST(MakerAbout, TheAboutBoxClosesThroughOkOrThePictureAndTheAddressOpensInTheBrowser)
 {
-    MakerSetup s;
-    TFrMain& m = s.Start();
-    maker::TFrAbout about(m);
-    m.FrAbout = &about;
+    AboutSetup s;
+    TFrMain& m = s.m;
+    maker::TFrAbout& about = s.about;
 
     s.dialogs.Modal([&](QDialog& d) {
         d.show();
         EXPECT_TRUE(about.BtOK->isVisible());
         EXPECT_FALSE(about.FSplash);
         // A key other than Ok's does nothing in this mode.
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-        QCoreApplication::sendEvent(&about, &key);
+        PressKey(&about, Qt::Key_A, "a");
         EXPECT_TRUE(about.isVisible());
         // The web address opens in the user's browser and the box stays.
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(about.Label3, &press);
+        PressMouse(about.Label3, {5, 5});
         EXPECT_TRUE(about.isVisible());
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&about, &esc);
+        PressKey(&about, Qt::Key_Escape);
         EXPECT_FALSE(about.isVisible());
         return 0;
     });
@@ -349,9 +393,7 @@ TEST(MakerAbout, TheAboutBoxClosesThroughOkOrThePictureAndTheAddressOpensInTheBr
 
     s.dialogs.Modal([&](QDialog& d) {
         d.show();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(about.Image1, &press);
+        PressMouse(about.Image1);
         EXPECT_FALSE(about.isVisible());
         return 0;
     });

@@ -123,6 +123,10 @@ TEST(FrMenu, AddModeAtEveryOpening)
         EXPECT_EQ(d.PanelChange->isEnabled(), c.shortcutOn);
         EXPECT_EQ(Ink(d.PanelChange), Color(c.shortcutOn ? ui::clBlack : ui::clInactiveCaption));
         EXPECT_EQ(d.LabShortCut->isEnabled(), !c.noShortCut);
+        // Disabled, the label looks it: the dialog's disabled text colour, not its black.
+        const QColor disabledInk = d.palette().color(QPalette::Disabled, QPalette::WindowText);
+        ASSERT_NE(disabledInk, Color(ui::clBlack));
+        EXPECT_EQ(Ink(d.LabShortCut), c.noShortCut ? disabledInk : Color(ui::clBlack));
         EXPECT_FALSE(d.FResult.Accepted);
         EXPECT_EQ(d.FResult.Caption, "");
         d.BCancel->click();

@@ -2,7 +2,10 @@
 
 #include "common/UC_ShellWrap.h"
 #include "menu/dinamic_menu.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Text.h"
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -76,6 +79,16 @@ std::vector<TTreeLine> ReadTreeLines(const rtl::TStringList& Lines)
     }
     CheckTreeLevels(out);
     return out;
+}
+
+std::vector<TTreeLine> ReadTreeFile(const std::string& FileName)
+{
+    const std::vector<uint8_t> bytes = rtl::ReadFileBytes(FileName);
+    if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end())
+        throw ETreeViewError("The menu file holds a NUL character.");
+    rtl::TStringList lines;
+    lines.SetText(std::string(bytes.begin(), bytes.end()));
+    return ReadTreeLines(lines);
 }
 
 void CheckTreeLevels(const std::vector<TTreeLine>& Lines)

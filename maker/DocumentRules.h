@@ -58,6 +58,9 @@ struct TTreeLine {
 // the leading ones, which it counts as depth; a text of more than three fields (more than two
 // byte-1 separators), which makes no entry either.
 std::vector<TTreeLine> ReadTreeLines(const rtl::TStringList& Lines);
+// The same for a menu tree file, which the preview's model reads past a NUL byte where a
+// string list stops: a file holding one is refused with ETreeViewError.
+std::vector<TTreeLine> ReadTreeFile(const std::string& FileName);
 // The same check for lines already split: ETreeViewError at the first line that is more than
 // one level deeper than the line before it.
 void CheckTreeLevels(const std::vector<TTreeLine>& Lines);

@@ -224,11 +224,7 @@ void TFrMain::OpenFile(const std::string& FileName)
     TUMain::Encoding(menuFile, menuFile, false, rtl::fuScratch);
     TUMain::Encoding(commandsFile, commandsFile, false, rtl::fuScratch);
     std::vector<TTreeLine> tree;
-    if (rtl::FileExists(menuFile)) {
-        rtl::TStringList lines;
-        lines.LoadFromFile(menuFile);
-        tree = ReadTreeLines(lines);
-    }
+    if (rtl::FileExists(menuFile)) tree = ReadTreeFile(menuFile);
     TUSettings settings;
     settings.LoadRec(commandsFile);
 
@@ -253,9 +249,7 @@ void TFrMain::OpenFile(const std::string& FileName)
 void TFrMain::LoadTree(const std::string& FileName)
 {
     if (!rtl::FileExists(FileName)) return;
-    rtl::TStringList lines;
-    lines.LoadFromFile(FileName);
-    FillTree(ReadTreeLines(lines));
+    FillTree(ReadTreeFile(FileName));
 }
 
 } // namespace maker

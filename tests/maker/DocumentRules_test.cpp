@@ -196,6 +196,19 @@ TEST(DocumentRules, TheTreeReadsAMenuFileAsThePreviewDoesOrRefusesTheLine)
     }
 }
 
+// A string list ends at a NUL byte, the preview's model reads past it: such a file is refused.
+TEST(DocumentRules, AMenuFileHoldingANulIsRefused)
+{
+    zt_test::TempDir t;
+    const std::string file = menu_test::FileText("G\r\n~a|(a.htm)\r\n") + std::string(1, '\0') +
+                             menu_test::FileText("~b|(b.htm)\r\n");
+    t.Write("menu.dat", file);
+    ASSERT_NE(ModelReading(file), ModelReading(file.substr(0, file.find('\0'))));
+    EXPECT_THROW(ReadTreeFile(t / "menu.dat"), ETreeViewError);
+    t.Write("plain.dat", menu_test::FileText("G\r\n~a|(a.htm)\r\n"));
+    EXPECT_EQ(TreeReading(ReadTreeFile(t / "plain.dat")), ModelReading(menu_test::FileText("G\r\n~a|(a.htm)\r\n")));
+}
+
 TEST(DocumentRules, MergingStagedFilesReplacesSameNamesAndKeepsTheRest)
 {
     zt_test::TempDir t;

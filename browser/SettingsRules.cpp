@@ -23,4 +23,10 @@ int BoundedSize(const std::string& text, int current, int min)
     return std::clamp(value, min, MaxWindowSize);
 }
 
+int FitToScreen(int side, int frame, int available)
+{
+    if (available <= 0) return side;
+    return std::max(1, std::min(side, available - frame));
+}
+
 } // namespace browser

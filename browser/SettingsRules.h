@@ -17,4 +17,9 @@ std::string PictureFileName(const std::string& value);
 // current when the text is no integer.
 int BoundedSize(const std::string& text, int current, int min);
 
+// One side of the window reduced to the screen: the side with its frame (what the window
+// manager adds around it) lies within the screen's available side. A side that fits, or an
+// available side that is not known (0 or less), stays as it is; at least 1 is left.
+int FitToScreen(int side, int frame, int available);
+
 } // namespace browser

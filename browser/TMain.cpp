@@ -2,6 +2,7 @@
 #include "browser/TMain.h"
 
 #include "browser/NavigationRules.h"
+#include "browser/SettingsRules.h"
 #include "browser/TMain_Icons.h"
 #include "common/UC_RscPack.h"
 #include "common/UMain.h"
@@ -367,6 +368,8 @@ void TMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    // The frame is known now: the window with its frame fits the screen.
+    SetWindowSize(width(), height());
     // The window opens centred on the desktop, its top-left corner on the screen.
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -398,9 +401,19 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
 
 void TMain::SetDesignedSize()
 {
-    const QSize size(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
-    if (singleBorder_) setFixedSize(size);
-    else resize(size);
+    SetWindowSize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
+}
+
+void TMain::SetWindowSize(int w, int h)
+{
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        w = FitToScreen(w, frame.width(), area.width());
+        h = FitToScreen(h, frame.height(), area.height());
+    }
+    if (singleBorder_) setFixedSize(w, h);
+    else resize(w, h);
 }
 
 void TMain::SetSingleBorder(bool single)

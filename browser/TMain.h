@@ -156,6 +156,9 @@ private:
     void SetSingleBorder(bool single);
     // The designed size: the designed client area below the menu bar as it stands.
     void SetDesignedSize();
+    // Sets the window's size, reduced to the screen's available area (with the window's frame
+    // once that is known); fixed while the border is single.
+    void SetWindowSize(int w, int h);
 
     std::unique_ptr<TDinamicMenu> DinamicMenu;
     std::unique_ptr<ui::TMenuBridge> menuBridge_;

@@ -40,8 +40,7 @@ void TMain::ApplySettings()
     int h = height();
     if (!WidthText.empty()) w = BoundedSize(WidthText, w, MinWindowWidth);
     if (!HeightText.empty()) h = BoundedSize(HeightText, h, MinWindowHeight);
-    if (singleBorder_) setFixedSize(w, h);
-    else resize(w, h);
+    SetWindowSize(w, h);
     FormResize();  // the address panel and status panel 0 (window width - 100) follow
 
     // The window icon is the author's picture itself.

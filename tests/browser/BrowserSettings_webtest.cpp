@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -34,7 +35,7 @@ TEST(BrowserSettings, TableOfSettingsLists)
         const char* name;
         std::string commands;
         bool buttons, panel, coolBar, sizeable;
-        int width, height;  // 0: designed
+        int width, height;  // 0: designed; -1: the screen's available side
         const char* caption;
         const char* startPage;  // "APP/" stands for the program folder
     } cases[] = {
@@ -46,7 +47,7 @@ TEST(BrowserSettings, TableOfSettingsLists)
         {"Height alone", Lines({"height=500"}), false, false, false, false, 0, 500, "Zentrel Browser 1.0", ""},
         {"a size that is no integer keeps the single border", Lines({"Width=wide"}), false, false, false, false, 0, 0,
          "Zentrel Browser 1.0", ""},
-        {"sizes out of bounds", Lines({"Width=50", "Height=90000"}), false, false, false, false, 200, 8192,
+        {"sizes out of bounds", Lines({"Width=50", "Height=90000"}), false, false, false, false, 200, -1,
          "Zentrel Browser 1.0", ""},
         {"first of two titles; value with =", Lines({"title=A=B", "Title=C"}), false, false, false, true, 0, 0, "A=B", ""},
         {"bare start page that exists", Lines({"Start=here.htm"}), false, false, false, true, 0, 0, "Zentrel Browser 1.0",
@@ -72,8 +73,9 @@ TEST(BrowserSettings, TableOfSettingsLists)
         EXPECT_EQ(!m.Panel1->isHidden(), c.panel);
         EXPECT_EQ(!m.CoolBar1->isHidden(), c.coolBar);
         EXPECT_EQ(m.maximumWidth() == QWIDGETSIZE_MAX, c.sizeable);
-        EXPECT_EQ(m.width(), c.width ? c.width : designed.width());
-        EXPECT_EQ(m.height(), c.height ? c.height : designed.height());
+        const QSize area = m.screen()->availableGeometry().size();
+        EXPECT_EQ(m.width(), c.width > 0 ? c.width : c.width < 0 ? area.width() : designed.width());
+        EXPECT_EQ(m.height(), c.height > 0 ? c.height : c.height < 0 ? area.height() : designed.height());
         EXPECT_EQ(m.SB->Panels()[0].Width, m.width() - 100);
         EXPECT_EQ(m.windowTitle().toStdString(), c.caption);
         std::string start = c.startPage;
@@ -106,7 +108,7 @@ TEST(BrowserSettings, TheDesignedClientAreaLiesBelowTheMenuBarWithItsEntries)
     } cases[] = {
         {"designed size with a menu", Lines({"Title=x"}), true, 684},
         {"designed size without a menu", Lines({"Title=x"}), false, 684},
-        {"a width alone keeps the designed height", Lines({"Width=800"}), true, 800},
+        {"a width alone keeps the designed height", Lines({"Width=760"}), true, 760},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,3 +40,21 @@ TEST(SettingsRules, WindowSizesAreBounded)
     };
     for (const auto& c : cases) EXPECT_EQ(BoundedSize(c.text, 684, c.min), c.expected) << c.text;
 }
+
+TEST(SettingsRules, WindowSidesAreReducedToTheScreen)
+{
+    struct Case {
+        const char* name;
+        int side, frame, available, expected;
+    } cases[] = {
+        {"fits", 684, 4, 1280, 684},
+        {"fits exactly with its frame", 796, 4, 800, 796},
+        {"one pixel too many with its frame", 797, 4, 800, 796},
+        {"a 900 design on a 640 screen", 900, 0, 640, 640},
+        {"the frame is part of the window", 700, 30, 512, 482},
+        {"no frame known yet", 700, 0, 512, 512},
+        {"unknown area", 900, 4, 0, 900},
+        {"a frame larger than the screen", 300, 500, 400, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitToScreen(c.side, c.frame, c.available), c.expected) << c.name;
+}

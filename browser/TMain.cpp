@@ -251,7 +251,9 @@ void TMain::FormCreate()
 void TMain::LoadDefaultFile()
 {
     if (PackFile.empty() || !rtl::FileExists(PackFile)) {
-        TUMain::Msg("Configuration file *.ztb not found. Please create this file with Zentrel Maker.", "error");
+        TUMain::Msg("Configuration file *.ztb not found. Please create this file with Zentrel Maker.\n"
+                    "Folder searched: " + AppDir,
+                    "error");
         TimerClose.SetEnabled(true);
         return;
     }

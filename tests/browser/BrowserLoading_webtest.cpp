@@ -101,7 +101,9 @@ TEST(BrowserLoading, NoDocumentShowsOneBoxAndCloses)
     s.dialogs.Box(ui::mrOK);
     browser::TMain& m = s.Start();
     ASSERT_EQ(s.dialogs.Asked().size(), 1u);
-    EXPECT_EQ(s.dialogs.Asked()[0].text, "Configuration file *.ztb not found. Please create this file with Zentrel Maker.");
+    // The box names the folder that was searched, so an author sees where the document belongs.
+    EXPECT_EQ(s.dialogs.Asked()[0].text, "Configuration file *.ztb not found. Please create this file with Zentrel Maker.\n"
+                                         "Folder searched: " + s.app.Path() + "/");
     EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Error);
     EXPECT_TRUE(m.PackFile.empty());
     EXPECT_FALSE(m.PackLoaded);

@@ -22,7 +22,7 @@ TEST(MakerSettingsWithBrowser, WhatTheDialogSetsIsWhatZTBrowserShows)
     maker::TFrSettings& d = s.d;
     s.Open({});
     d.Etitle->setText("From the dialog");
-    d.EresX->setText("820");
+    d.EresX->setText("780");
     d.EresY->setText("610");
     d.CBNav->setChecked(true);
     d.RbLocal->click();
@@ -43,7 +43,7 @@ TEST(MakerSettingsWithBrowser, WhatTheDialogSetsIsWhatZTBrowserShows)
     d.BtOpenIconClick();
     d.BokClick();
     ASSERT_EQ(s.List(), (Strings{"Logo=logo.jpg", "Splash=splash.jpg", "Icon=icon.bmp", "Start=pages\\start.htm",
-                                 "Width=820", "Height=610", "Title=From the dialog", "Navigation"}));
+                                 "Width=780", "Height=610", "Title=From the dialog", "Navigation"}));
 
     BrowserSetup b;
     b.app.Write("pages/start.htm", "<html><body>start</body></html>");
@@ -56,7 +56,7 @@ TEST(MakerSettingsWithBrowser, WhatTheDialogSetsIsWhatZTBrowserShows)
     EXPECT_TRUE(browser.PackLoaded);
     EXPECT_EQ(b.dialogs.Asked().size(), 2u);   // no box of the browser's
     EXPECT_EQ(browser.windowTitle().toStdString(), "From the dialog");
-    EXPECT_EQ(browser.size(), QSize(820, 610));
+    EXPECT_EQ(browser.size(), QSize(780, 610));
     EXPECT_FALSE(browser.CoolBar1->isHidden());
     EXPECT_FALSE(browser.TBBack->isHidden());
     EXPECT_TRUE(browser.Panel1->isHidden());

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
+
+// Sizes in failure messages.
+void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << " x " << size.height(); }
 
 using namespace zt_test;
 
@@ -51,7 +55,7 @@ TEST(BrowserSmallScreen, AWindowLargerThanTheScreenIsReducedToItsAvailableArea)
         ASSERT_LT(area.width(), browser::TMain::DesignedClientWidth);  // the scale factor holds
 
         // The whole window, its address box and its status bar lie on the screen.
-        EXPECT_TRUE(area.contains(m.frameGeometry())) << m.frameGeometry().width() << "x" << m.frameGeometry().height();
+        EXPECT_TRUE(area.contains(m.frameGeometry())) << ::testing::PrintToString(m.frameGeometry().size());
         if (c.size.isEmpty()) {
             EXPECT_EQ(m.frameGeometry().size(), area.size());
         } else {

@@ -435,7 +435,8 @@ bool TFrMenu::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == EShortCut) {
-        // While capturing every key is a shortcut to capture: none acts on the dialog.
+        // While capturing, a key is a shortcut to capture, not one of the window's (Enter, Esc
+        // and Tab are the dialog's, see EShortCutKeyDown).
         if (event->type() == QEvent::ShortcutOverride && Capturing()) {
             event->accept();
             return true;

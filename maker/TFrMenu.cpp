@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace maker {
 
@@ -52,6 +55,31 @@ uint16_t ModifierBits(Qt::KeyboardModifiers modifiers)
     if (modifiers.testFlag(Qt::ControlModifier)) bits |= rtl::scCtrl;
     if (modifiers.testFlag(Qt::AltModifier)) bits |= rtl::scAlt;
     return bits;
+}
+
+// The panel that toggles capturing: a framed label that the Tab key stops on and that shows
+// when it has the focus.
+class TTogglePanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.state |= QStyle::State_KeyboardFocusChange;
+        option.rect = contentsRect().adjusted(1, 1, -1, -1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+};
+
+bool IsPressKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
@@ -123,8 +151,9 @@ void TFrMenu::BuildControls()
     EShortCut->setText(NoShortCutText);
     EShortCut->installEventFilter(this);
 
-    PanelChange = new QLabel("Start capturing", this);
+    PanelChange = new TTogglePanel("Start capturing", this);
     PanelChange->setObjectName("PanelChange");
+    PanelChange->setFocusPolicy(Qt::TabFocus);
     PanelChange->setAlignment(Qt::AlignCenter);
     PanelChange->setGeometry(224, 118, 102, 21);
     PanelChange->setAutoFillBackground(true);
@@ -154,14 +183,24 @@ void TFrMenu::BuildControls()
     BCancel->setAutoDefault(false);
     connect(BCancel, &QPushButton::clicked, this, [this] { BCancelClick(); });
 
-    // The designed tab order: the title, the target, the shortcut, Ok, Cancel, the kind.
+    SetTabOrder();
+    TimerChange.OnTimer = [this] { TimerChangeTimer(); };
+}
+
+// The designed tab order: the title, the target, the shortcut, Ok, Cancel, the kind, the
+// capture panel. The kind's buttons are made anew at every showing and take their place then.
+void TFrMenu::SetTabOrder()
+{
     QWidget::setTabOrder(ECap, EURL);
     QWidget::setTabOrder(EURL, EShortCut);
     QWidget::setTabOrder(EShortCut, Bok);
     QWidget::setTabOrder(Bok, BCancel);
-    QWidget::setTabOrder(BCancel, RGroup);
-
-    TimerChange.OnTimer = [this] { TimerChangeTimer(); };
+    QWidget* last = BCancel;
+    for (int i = 0; i < RGroup->Count(); ++i) {
+        QWidget::setTabOrder(last, RGroup->Button(i));
+        last = RGroup->Button(i);
+    }
+    QWidget::setTabOrder(last, PanelChange);
 }
 
 // ---- the look of the controls ----
@@ -200,6 +239,7 @@ void TFrMenu::FormDestroy()
 void TFrMenu::FormActivate()
 {
     RGroup->SetItems({"Menu Group", "Hyperlink", "Local HTML file"});
+    SetTabOrder();
     const int kind = FResult.Kind >= ikMenuGroup && FResult.Kind <= ikLocalFile ? FResult.Kind : ikMenuGroup;
     RGroup->SetItemIndex(kind);
 
@@ -331,9 +371,24 @@ void TFrMenu::TimerChangeTimer()
     LabShort->setVisible(LabShort->isHidden());
 }
 
+// Enter, Esc and Tab keep their work in the dialog while capturing and are never a shortcut
+// (a link with the key Enter would take it from ZTBrowser's address box).
+bool TFrMenu::IsDialogKey(int Key)
+{
+    return Key == rtl::vkReturn || Key == rtl::vkEscape || Key == rtl::vkTab;
+}
+
 void TFrMenu::EShortCutKeyDown(int Key, uint16_t Shift)
 {
     if (!Capturing()) return;
+    // Enter is Ok and Esc is Cancel, both ending the capture; Tab and Shift+Tab move the focus.
+    // The shortcut captured before them stays.
+    switch (Key) {
+    case rtl::vkReturn: BokClick(); return;
+    case rtl::vkEscape: BCancelClick(); return;
+    case rtl::vkTab: focusNextPrevChild(!(Shift & rtl::scShift)); return;
+    default: break;
+    }
     // A key without a name (a modifier pressed alone) gives no shortcut yet.
     const std::string text = rtl::ShortCutToText(rtl::ShortCut(static_cast<uint8_t>(Key), Shift));
     FCapturedShortCut = text.empty() ? NoShortCutText : text;
@@ -341,8 +396,9 @@ void TFrMenu::EShortCutKeyDown(int Key, uint16_t Shift)
 
 void TFrMenu::EShortCutKeyUp(int Key, uint16_t)
 {
-    // Outside capture a released key (the Tab that brought the focus here, say) changes nothing.
-    if (!Capturing()) return;
+    // Outside capture a released key (the Tab that brought the focus here, say) changes nothing,
+    // and neither does the release of a key that belongs to the dialog.
+    if (!Capturing() || IsDialogKey(Key)) return;
     const bool own = !FResult.ShortCut.empty() &&
                      rtl::TextToShortCut(FCapturedShortCut) == rtl::TextToShortCut(FResult.ShortCut);
     if (FrMain_.FMenu && FrMain_.FMenu->UsedShortcuts.IndexOf(FCapturedShortCut) >= 0 && !own) {
@@ -369,8 +425,18 @@ bool TFrMenu::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && PanelChange->isEnabled()) PanelChangeClick();
         return true;
     }
+    // Space or Enter on the panel is a click, on the key's release (so the release does not
+    // land in the shortcut box that the capture gives the focus to); the press is the panel's.
+    if (watched == PanelChange && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsPressKey(key->key())) return QDialog::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && PanelChange->isEnabled())
+            PanelChangeClick();
+        return true;
+    }
     if (watched == EShortCut) {
-        // While capturing every key is a shortcut to capture: none acts on the dialog.
+        // While capturing, a key is a shortcut to capture, not one of the window's (Enter, Esc
+        // and Tab are the dialog's, see EShortCutKeyDown).
         if (event->type() == QEvent::ShortcutOverride && Capturing()) {
             event->accept();
             return true;
@@ -379,7 +445,8 @@ bool TFrMenu::eventFilter(QObject* watched, QEvent* event)
             auto* key = static_cast<QKeyEvent*>(event);
             const bool capturing = Capturing();
             const int vk = ui::VirtualKeyFromQtKey(key->key(), key->modifiers().testFlag(Qt::KeypadModifier));
-            const uint16_t shift = ModifierBits(key->modifiers());
+            uint16_t shift = ModifierBits(key->modifiers());
+            if (key->key() == Qt::Key_Backtab) shift |= rtl::scShift;
             if (event->type() == QEvent::KeyPress) EShortCutKeyDown(vk, shift);
             else if (!key->isAutoRepeat()) EShortCutKeyUp(vk, shift);
             return capturing;

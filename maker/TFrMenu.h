@@ -74,8 +74,11 @@ public:
     void TimerChangeTimer();
     // Key: a virtual-key code (0 for a key without one); Shift: the modifier bits of a
     // shortcut value (rtl::scShift, scCtrl, scAlt).
+    // While capturing, Enter is Ok, Esc is Cancel and Tab moves the focus: none of them is
+    // captured.
     void EShortCutKeyDown(int Key, uint16_t Shift);
     void EShortCutKeyUp(int Key, uint16_t Shift);
+    static bool IsDialogKey(int Key);
 
     // Closing by Esc or by the frame is Cancel.
     void reject() override;
@@ -86,6 +89,7 @@ protected:
 
 private:
     void BuildControls();
+    void SetTabOrder();
     // The look of the shortcut controls and the target box, as the kind and the shortcut
     // rule allow them.
     void SetEditEnabled(QLineEdit* edit, bool enabled);

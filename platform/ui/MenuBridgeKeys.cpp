@@ -28,6 +28,23 @@ constexpr KeyPair kKeys[] = {
     {220, Qt::Key_Backslash, false},  {221, Qt::Key_BracketRight, false}, {222, Qt::Key_Apostrophe, false},
 };
 
+struct ShiftedKey {
+    uint8_t vk;
+    int key;
+};
+
+// The shifted characters of the US layout, each named by the key that carries it: Shift+1
+// arrives as '!', Shift+= as '+'. A '+' or '*' outside the keypad is the main keyboard's key.
+constexpr ShiftedKey kShifted[] = {
+    {'1', Qt::Key_Exclam},     {'2', Qt::Key_At},           {'3', Qt::Key_NumberSign},
+    {'4', Qt::Key_Dollar},     {'5', Qt::Key_Percent},      {'6', Qt::Key_AsciiCircum},
+    {'7', Qt::Key_Ampersand},  {'8', Qt::Key_Asterisk},     {'9', Qt::Key_ParenLeft},
+    {'0', Qt::Key_ParenRight}, {186, Qt::Key_Colon},        {187, Qt::Key_Plus},
+    {188, Qt::Key_Less},       {189, Qt::Key_Underscore},   {190, Qt::Key_Greater},
+    {191, Qt::Key_Question},   {192, Qt::Key_AsciiTilde},   {219, Qt::Key_BraceLeft},
+    {220, Qt::Key_Bar},        {221, Qt::Key_BraceRight},   {222, Qt::Key_QuoteDbl},
+};
+
 } // namespace
 
 uint8_t VirtualKeyFromQtKey(int qtKey, bool keypad)
@@ -40,6 +57,12 @@ uint8_t VirtualKeyFromQtKey(int qtKey, bool keypad)
     if (qtKey == Qt::Key_Backtab) return 9;
     for (const KeyPair& k : kKeys)
         if (k.key == qtKey && k.keypad == keypad) return k.vk;
+    if (!keypad) {
+        for (const ShiftedKey& k : kShifted)
+            if (k.key == qtKey) return k.vk;
+        return 0;
+    }
+    // The keypad's other keys (Home, arrows, ... without Num Lock) are the main keys.
     for (const KeyPair& k : kKeys)
         if (k.key == qtKey) return k.vk;
     return 0;

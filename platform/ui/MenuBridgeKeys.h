@@ -6,7 +6,9 @@
 
 namespace ui {
 
-// The virtual-key code of a Qt key (keypad keys when keypad is set); 0 when none matches.
+// The virtual-key code of a Qt key (keypad keys when keypad is set); 0 when none matches. A
+// shifted character names the key that carries it on the US layout ('!' the key 1, '+' the key
+// =); a key outside the keypad never gives a keypad code.
 uint8_t VirtualKeyFromQtKey(int qtKey, bool keypad = false);
 // The Qt key of a virtual-key code; keypad is set for the numeric keypad's keys. 0 when none.
 int QtKeyFromVirtualKey(uint8_t vk, bool* keypad = nullptr);

@@ -6,7 +6,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MenuBridge.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,64 @@ TEST(MakerEditor, DeleteAsksTheRightQuestionAndRemovesFromTreeAndPreview)
     EXPECT_TRUE(s.m.FSaved);
     EXPECT_FALSE(s.m.TBSave->isEnabled());
     EXPECT_EQ(Commands(s.m), "Add");
+}
+
+// ---- the popup's Insert above and Insert below ----
+
+// The action of the tree's popup menu reached by its captions, as the author opens it.
+QAction* PopupAction(TFrMain& m, const QString& submenu, const QString& entry)
+{
+    m.PopupBridge().Sync();
+    m.PopupBridge().PopulateAll();
+    for (QAction* a : m.PopupBridge().PopupMenu()->actions()) {
+        if (a->text() != submenu || !a->menu()) continue;
+        for (QAction* e : a->menu()->actions())
+            if (e->text() == entry) return e;
+    }
+    return nullptr;
+}
+
+// Each of the eight entries, chosen in the popup on a link inside a group: the kind the dialog
+// preselects (a line needs none) and where the new entry lands, just above or just below.
+TEST(MakerEditor, ThePopupInsertsAboveAndBelow)
+{
+    struct Case {
+        const char* submenu;
+        const char* entry;
+        int preselected;   // -1: no dialog
+        std::optional<std::string> url;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"Insert above", "Menu group", ikMenuGroup, std::nullopt, "A#0{n#0,a1#1[Ctrl+1],-#3,B#0{b1#2}},w#1,C#0"},
+        {"Insert above", "Horizontal line", -1, std::nullopt, "A#0{-#3,a1#1[Ctrl+1],-#3,B#0{b1#2}},w#1,C#0"},
+        {"Insert above", "Hyperlink", ikHyperlink, "n.org", "A#0{n#1,a1#1[Ctrl+1],-#3,B#0{b1#2}},w#1,C#0"},
+        {"Insert above", "Local HTML file", ikLocalFile, "n.htm", "A#0{n#2,a1#1[Ctrl+1],-#3,B#0{b1#2}},w#1,C#0"},
+        {"Insert below", "Menu group", ikMenuGroup, std::nullopt, "A#0{a1#1[Ctrl+1],n#0,-#3,B#0{b1#2}},w#1,C#0"},
+        {"Insert below", "Horizontal line", -1, std::nullopt, "A#0{a1#1[Ctrl+1],-#3,-#3,B#0{b1#2}},w#1,C#0"},
+        {"Insert below", "Hyperlink", ikHyperlink, "n.org", "A#0{a1#1[Ctrl+1],n#1,-#3,B#0{b1#2}},w#1,C#0"},
+        {"Insert below", "Local HTML file", ikLocalFile, "n.htm", "A#0{a1#1[Ctrl+1],n#2,-#3,B#0{b1#2}},w#1,C#0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.submenu) + ", " + c.entry);
+        EditorSetup s;
+        BuildBase(s.m);
+        QTreeWidgetItem* a1 = NodeAt(s.m, {0, 0});
+        Select(s.m, a1);
+        EntryOffer seen;
+        if (c.preselected >= 0) s.dialogs.Modal(Fill({-1, "n", c.url}, &seen));
+        QAction* action = PopupAction(s.m, c.submenu, c.entry);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+        if (c.preselected >= 0) {
+            EXPECT_EQ(seen.kind, c.preselected);
+            EXPECT_FALSE(seen.kindFixed);
+        }
+        EXPECT_EQ(Tree(s.m), c.tree);
+        EXPECT_EQ(s.m.Selected(), a1);
+        EXPECT_TRUE(InStep(s.m, Scratch(s)));
+    }
 }
 
 // ---- the ends of a group ----

@@ -3,6 +3,8 @@
 #include "tests/maker/EditorFixture.h"
 
 #include "maker/TFrOpen.h"
+#include "platform/rtl/KeyNames.h"
+#include "platform/ui/MenuBridgeKeys.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 
@@ -281,10 +283,6 @@ TEST(FrMenu, ShortcutCaptureWithKeys)
     EXPECT_EQ(Text(d.EShortCut), "Ctrl+K");
     QTest::keyClick(d.EShortCut, Qt::Key_F5, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(Text(d.EShortCut), "Shift+Alt+F5");
-    // Enter and Esc are keys to capture, not Ok and Cancel.
-    QTest::keyClick(d.EShortCut, Qt::Key_Return);
-    EXPECT_EQ(Text(d.EShortCut), "Enter");
-    EXPECT_TRUE(d.isVisible());
     QTest::keyClick(d.EShortCut, Qt::Key_Delete);
     EXPECT_EQ(Text(d.EShortCut), "[None]");
     QTest::keyClick(d.EShortCut, Qt::Key_K, Qt::ControlModifier);
@@ -315,6 +313,118 @@ TEST(FrMenu, ShortcutCaptureWithKeys)
     d.Bok->click();
     EXPECT_FALSE(d.Capturing());
     EXPECT_EQ(d.FResult.ShortCut, "Ctrl+U");
+}
+
+// Each key pressed while capturing, after Ctrl+K was captured: the text it gives names the key
+// pressed with its modifiers and reads back as that key (the menu model's reading, the key
+// ZTBrowser binds); Enter, Esc and Tab are the dialog's and leave Ctrl+K.
+TEST(FrMenu, WhatEachKeyGivesWhileCapturing)
+{
+    enum Outcome { Captured, Ok, Cancel, Forward, Backward };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;          // the shortcut box afterwards
+        Outcome outcome;
+        QKeyCombination bound;     // the key the text reads back as (captured keys)
+    };
+    const auto ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, keypad = Qt::KeypadModifier;
+    const Case cases[] = {
+        {"a letter", Qt::Key_J, ctrl, "Ctrl+J", Captured, ctrl | Qt::Key_J},
+        {"F5", Qt::Key_F5, {}, "F5", Captured, QKeyCombination(Qt::Key_F5)},
+        // Qt delivers Shift+1 as '!' and Shift+= as '+'.
+        {"a shifted digit", Qt::Key_Exclam, ctrl | shift, "Shift+Ctrl+1", Captured, ctrl | shift | Qt::Key_1},
+        {"a shifted =", Qt::Key_Plus, ctrl | shift, "Shift+Ctrl+=", Captured, ctrl | shift | Qt::Key_Equal},
+        {"keypad +", Qt::Key_Plus, ctrl | keypad, "Ctrl+Num +", Captured, ctrl | keypad | Qt::Key_Plus},
+        {"Enter", Qt::Key_Return, {}, "Ctrl+K", Ok, {}},
+        {"keypad Enter", Qt::Key_Enter, keypad, "Ctrl+K", Ok, {}},
+        {"Esc", Qt::Key_Escape, {}, "Ctrl+K", Cancel, {}},
+        {"Tab", Qt::Key_Tab, {}, "Ctrl+K", Forward, {}},
+        {"Shift+Tab", Qt::Key_Backtab, shift, "Ctrl+K", Backward, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogSetup s;
+        TFrMenu& d = s.Open(ikHyperlink, false);
+        d.activateWindow();
+        d.ECap->setText("t");
+        d.EURL->setText("http://t.org");
+        d.PanelChangeClick();
+        QTest::keyClick(d.EShortCut, Qt::Key_K, Qt::ControlModifier);
+        ASSERT_EQ(Text(d.EShortCut), "Ctrl+K");
+
+        // As a keyboard does it: the release goes where the press sent the focus.
+        QTest::keyPress(d.EShortCut, c.key, c.modifiers);
+        QTest::keyRelease(d.isVisible() ? d.focusWidget() : static_cast<QWidget*>(&s.m), c.key, c.modifiers);
+        EXPECT_EQ(Text(d.EShortCut), c.text);
+        EXPECT_EQ(d.isVisible(), c.outcome != Ok && c.outcome != Cancel);
+        switch (c.outcome) {
+        case Captured: {
+            const uint16_t value = rtl::TextToShortCut(c.text);
+            EXPECT_EQ(rtl::ShortCutToText(value), c.text);
+            EXPECT_EQ(ui::KeySequenceFromShortCut(value), QKeySequence(c.bound));
+            EXPECT_TRUE(d.Capturing());
+            break;
+        }
+        case Ok:
+            EXPECT_TRUE(d.FResult.Accepted);
+            EXPECT_EQ(d.FResult.ShortCut, "Ctrl+K");
+            break;
+        case Cancel:
+            EXPECT_FALSE(d.FResult.Accepted);
+            EXPECT_EQ(d.FResult.SelectedKind, -1);
+            break;
+        case Forward:
+        case Backward:
+            EXPECT_EQ(d.focusWidget(), c.outcome == Forward ? static_cast<QWidget*>(d.Bok) : d.EURL);
+            break;
+        }
+    }
+}
+
+// A keyboard-only author: Tab reaches "Start capturing" last, and Space or Enter on it starts and
+// ends the capture as a click does; Enter there is not Ok.
+TEST(FrMenu, TheCapturePanelIsWorkedByKeys)
+{
+    DialogSetup s;
+    TFrMenu& d = s.Open(ikHyperlink, false);
+    d.activateWindow();
+    QCoreApplication::processEvents();   // the kind's buttons, made at the showing, appear
+    auto tabTo = [&](QWidget* target) {
+        std::string seen;
+        for (int i = 0; i < 10 && (i == 0 || d.focusWidget() != target); ++i) {
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            QWidget* w = d.focusWidget();
+            // A kind's button stands for the radio group.
+            const QWidget* named = w->parentWidget() == d.RGroup ? d.RGroup : w;
+            seen += (seen.empty() ? "" : " ") + named->objectName().toStdString();
+        }
+        return seen;
+    };
+    ASSERT_EQ(d.focusWidget(), d.ECap);
+    EXPECT_EQ(tabTo(d.PanelChange), "EURL EShortCut Bok BCancel RGroup PanelChange");
+    EXPECT_TRUE(d.PanelChange->hasFocus());
+
+    QTest::keyClick(d.PanelChange, Qt::Key_Space);
+    EXPECT_TRUE(d.Capturing());
+    EXPECT_EQ(d.PanelChange->text(), "End capturing");
+    EXPECT_EQ(d.focusWidget(), d.EShortCut);
+    EXPECT_EQ(Text(d.EShortCut), "[None]");   // the Space itself is not captured
+    QTest::keyClick(d.EShortCut, Qt::Key_K, Qt::ControlModifier);
+    tabTo(d.PanelChange);
+    QTest::keyClick(d.PanelChange, Qt::Key_Return);
+    EXPECT_FALSE(d.Capturing());
+    EXPECT_EQ(d.PanelChange->text(), "Start capturing");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Text(d.EShortCut), "Ctrl+K");
+
+    // Where no shortcut is offered, Tab passes the panel by.
+    d.BCancel->click();
+    s.Open(ikMenuGroup, false);
+    d.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabTo(d.ECap), "Bok BCancel RGroup ECap");
 }
 
 TEST(FrMenu, TheCaptureHintBlinks)

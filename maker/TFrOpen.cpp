@@ -96,7 +96,7 @@ void TFrOpen::BuildControls()
     SBUp->setEnabled(false);
     connect(SBUp, &QToolButton::clicked, this, [this] { SBUpClick(); });
 
-    LV = Named(new win::TListView(this), "LV");
+    LV = Named(new TOpenListView(this), "LV");
     LV->setGeometry(0, kTopPanelHeight, kClientWidth, kClientHeight - kTopPanelHeight - kBottomPanelHeight);
     LV->SetSmallImages(&ImgFiles);
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -209,6 +209,7 @@ void TFrOpen::FillList()
     }
     QPointer<TFrOpen> alive(this);
     listing_ = true;
+    LV->BeginUpdate();
     do {
         listAgain_ = false;
         LV->ClearEntries();
@@ -216,6 +217,7 @@ void TFrOpen::FillList()
         TUMain::ExtractFiles(FCurrentDir, ui::StdStr(EMask->text()), *LV, ImgFiles);
         if (!alive) return;
     } while (listAgain_);
+    LV->EndUpdate();
     listing_ = false;
     // The list is new: what the buttons offer follows the name box and the selection.
     BtOpen->setEnabled(NameAcceptable());

@@ -108,6 +108,9 @@ int main(int argc, char** argv)
         setenv(name, (root + "/home").c_str(), 1);
     setenv("ZENTREL_WINDOWS_DIR", (root + "/windows").c_str(), 1);
     setenv("ZENTREL_REGISTRY_DIR", (root + "/registry").c_str(), 1);
+    const std::string runtime = root + "/run";
+    ::mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ui::TApplication app(argc, argv);
     NoLauncher launcher;
     win::SetLauncher(&launcher);

@@ -108,6 +108,8 @@ std::string TypedNamePath(const std::string& name)
     return out.empty() ? "." : out;
 }
 
+bool ListedNameChoosable(const std::string& name) { return name.find('\\') == std::string::npos; }
+
 std::string JoinFolder(const std::string& folder, const std::string& relative)
 {
     std::string out = folder;

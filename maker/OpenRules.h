@@ -23,6 +23,10 @@ bool IsInFolder(const std::string& folder, const std::string& path);
 // component.
 std::string TypedNamePath(const std::string& name);
 
+// Whether a listed folder or file can be chosen by its name: documents keep folders apart
+// with '\', so a name that holds one would be read back as another path.
+bool ListedNameChoosable(const std::string& name);
+
 // Folder + a relative path as a folder path, ending with '/', with "." and empty components
 // dropped.
 std::string JoinFolder(const std::string& folder, const std::string& relative);

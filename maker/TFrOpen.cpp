@@ -96,7 +96,7 @@ void TFrOpen::BuildControls()
     SBUp->setEnabled(false);
     connect(SBUp, &QToolButton::clicked, this, [this] { SBUpClick(); });
 
-    LV = Named(new win::TListView(this), "LV");
+    LV = Named(new TOpenListView(this), "LV");
     LV->setGeometry(0, kTopPanelHeight, kClientWidth, kClientHeight - kTopPanelHeight - kBottomPanelHeight);
     LV->SetSmallImages(&ImgFiles);
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -124,12 +124,12 @@ void TFrOpen::BuildControls()
     EMask->installEventFilter(this);
     BtOpen = Named(new QPushButton("Open", Panel2), "BtOpen");
     BtOpen->setGeometry(400, 7, 84, 25);
-    BtOpen->setAutoDefault(false);
+    BtOpen->setDefault(true);   // Enter in the name box or on a selected entry opens
     BtOpen->setEnabled(false);
     connect(BtOpen, &QPushButton::clicked, this, [this] { BtOpenClick(); });
     btcancel = Named(new QPushButton("Cancel", Panel2), "btcancel");
     btcancel->setGeometry(400, 34, 84, 25);
-    btcancel->setAutoDefault(false);
+    btcancel->setAutoDefault(true);   // Enter on the focused Cancel cancels
     connect(btcancel, &QPushButton::clicked, this, [this] { btcancelClick(); });
 
     PSearch = Panel(this, "PSearch", QFrame::Sunken, 2);
@@ -209,6 +209,7 @@ void TFrOpen::FillList()
     }
     QPointer<TFrOpen> alive(this);
     listing_ = true;
+    LV->BeginUpdate();
     do {
         listAgain_ = false;
         LV->ClearEntries();
@@ -216,6 +217,7 @@ void TFrOpen::FillList()
         TUMain::ExtractFiles(FCurrentDir, ui::StdStr(EMask->text()), *LV, ImgFiles);
         if (!alive) return;
     } while (listAgain_);
+    LV->EndUpdate();
     listing_ = false;
     // The list is new: what the buttons offer follows the name box and the selection.
     BtOpen->setEnabled(NameAcceptable());
@@ -267,8 +269,10 @@ void TFrOpen::LVChange()
     const bool selected = Selected(&caption);
     if (selected) EFile->setText(ui::QStr(caption));
     else EFile->clear();
-    BtOpen->setEnabled(selected);
-    Open1->SetEnabled(selected);
+    // An entry whose name cannot be kept in a document is not offered for Open.
+    const bool offered = selected && ListedNameChoosable(caption);
+    BtOpen->setEnabled(offered);
+    Open1->SetEnabled(offered);
     Execute1->SetEnabled(selected);
 }
 
@@ -276,6 +280,10 @@ void TFrOpen::LVDblClick()
 {
     std::string caption, kind;
     if (!Selected(&caption, &kind)) return;
+    if (!ListedNameChoosable(caption)) {
+        TUMain::Msg("\"" + caption + "\" cannot be chosen: a name with \"\\\" would be read back as a path.", "info");
+        return;
+    }
     if (kind == kFileKind) {
         BtOpenClick();
         return;

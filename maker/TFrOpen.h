@@ -13,6 +13,7 @@
 // folder is listed; a listing asked for meanwhile makes the running one start over (with the
 // folder and mask as they are then) instead of filling the list inside it.
 #pragma once
+#include "maker/TFrOpen_List.h"
 #include "platform/ui/Menus.h"
 #include "platform/win/ListViewQt.h"
 
@@ -51,7 +52,7 @@ public:
     QLabel* Label3;
     QComboBox* CBDir;
     QToolButton* SBUp;
-    win::TListView* LV;
+    TOpenListView* LV;
     QFrame* Panel2;
     QLabel* Label1;
     QLineEdit* EFile;

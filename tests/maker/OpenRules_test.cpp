@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 #include "maker/OpenRules.h"
@@ -16,7 +21,7 @@ namespace {
 //   app/index.htm  app/pages/a.htm  app/pages/deep/b.htm
 //   app/in.htm -> pages/a.htm       app/pagelink -> pages
 //   app/out.htm -> ../secret.htm    app/outdir -> ../app2      app/abs -> <root>/app2
-//   app/loop -> loop                app2/x.htm   secret.htm
+//   app/loop -> loop   app/ping -> pong   app/pong -> ping          app2/x.htm   secret.htm
 struct Fixture {
     zt_test::TempDir tmp;
     std::string root;   // the resolved temporary folder
@@ -37,12 +42,51 @@ struct Fixture {
         Link("../app2", "app/outdir");
         Link(root + "/app2", "app/abs");
         Link("loop", "app/loop");
+        Link("pong", "app/ping");
+        Link("ping", "app/pong");
     }
     void Link(const std::string& target, const std::string& at) const
     {
         EXPECT_EQ(::symlink(target.c_str(), (tmp / at).c_str()), 0) << at;
     }
 };
+
+// Runs fn in a child process and gives what it returned, or nothing when the child did not
+// answer within the bound (a routine that keeps following a loop of links never would).
+std::optional<std::string> Bounded(const std::function<std::string()>& fn, std::chrono::milliseconds bound)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string out = fn();
+        const ssize_t written = ::write(fds[1], out.data(), out.size());
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p {fds[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        char buf[512];
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) {
+            ended = n == 0;
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    if (!ended) ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(fds[0]);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+}
 
 TEST(OpenRules, IsInFolderComparesWholeComponents)
 {
@@ -121,11 +165,36 @@ TEST(OpenRules, ResolvedPathFollowsLinksAndKeepsAMissingRest)
         {f.app + "index.htm/x", f.root + "/app/index.htm/x"},
         {"/", "/"},
         {"/..", "/"},
-        {f.app + "loop", ""},
         {"relative/path", ""},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ResolvedPath(c.path), c.resolved) << c.path;
+}
+
+TEST(OpenRules, ALoopOfLinksLeadsNowhere)
+{
+    Fixture f;
+    constexpr std::chrono::seconds kBound {5};
+    auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
+    struct Case {
+        const char* what;
+        std::function<std::string()> fn;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"a link to itself", [&] { return ResolvedPath(f.app + "loop"); }, ""},
+        {"two links to each other", [&] { return ResolvedPath(f.app + "ping"); }, ""},
+        {"a path through a loop", [&] { return ResolvedPath(f.app + "pong/x.htm"); }, ""},
+        {"a name through a loop", [&] { return yes(NameInRoot(f.app, f.app, "loop")); }, "no"},
+        {"a folder through a loop", [&] { return yes(FolderInRoot(f.app, f.app + "ping/")); }, "no"},
+        {"a chosen file through a loop", [&] { return RelativeTarget(f.app, f.app + "loop/", "a.htm").value_or("none"); }, "none"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> got = Bounded(c.fn, kBound);
+        ASSERT_TRUE(got.has_value()) << c.what << ": no answer within " << kBound.count()
+                                     << " s, the loop of links is followed without end";
+        EXPECT_EQ(*got, c.want) << c.what;
+    }
 }
 
 TEST(OpenRules, NamesAndFoldersStayInTheRoot)
@@ -152,7 +221,6 @@ TEST(OpenRules, NamesAndFoldersStayInTheRoot)
         {f.app, "outdir", false},                // a link to a folder outside
         {f.app, "outdir/x.htm", false},
         {f.app, "abs/x.htm", false},
-        {f.app, "loop", false},
         {f.app, "", false},
         {f.root + "/app2/", "x.htm", false},     // a current folder outside
     };

@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "maker/OpenRules.h"
 #include "maker/TFrOpen.h"
 #include "platform/ui/Animate.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/win/FakeLauncher.h"
 
 using maker::TFrOpen;
 using Strings = std::vector<std::string>;
@@ -171,8 +173,14 @@ TEST_F(FrOpen, UpNeverLeadsAboveTheRoot)
     EXPECT_EQ(d.FCurrentDir, f.app);
     EXPECT_EQ(d.LV->Count(), 4);
 
-    // A folder that vanished since it was listed is not entered.
+    // A folder swapped for a link to outside since it was listed is not entered, nor one
+    // that vanished.
     Select(d, "other");
+    std::filesystem::remove(f.app + "other");
+    f.Link("../outside", "app/other");
+    d.LVDblClick();
+    EXPECT_EQ(d.FCurrentDir, f.app);
+    EXPECT_EQ(d.LV->Count(), 4);
     std::filesystem::remove(f.app + "other");
     d.LVDblClick();
     EXPECT_EQ(d.FCurrentDir, f.app);
@@ -386,6 +394,125 @@ TEST_F(FrOpen, MaskRefreshAndExecute)
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].text, "File readme.txt does not exists");
     EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(FrOpen, ExecuteRunsTheEntryOfTheShownFolder)
+{
+    d.FormActivate();
+    Select(d, "sub");
+    d.LVDblClick();
+    ASSERT_EQ(d.FCurrentDir, f.sub);
+    zt_test::ScriptedDialogs dialogs;   // no error box
+    zt_test::FakeLauncher launcher;
+    Select(d, "page.htm");
+    d.Execute1Click();
+    Select(d, "deeper");
+    d.Execute1Click();
+    ASSERT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(launcher.started[0].argv, (Strings{"xdg-open", f.sub + "page.htm"}));
+    EXPECT_EQ(launcher.started[0].workDir, f.sub);
+    EXPECT_EQ(launcher.started[1].argv, (Strings{"xdg-open", f.sub + "deeper/"}));
+    EXPECT_TRUE(dialogs.Asked().empty());
+}
+
+TEST_F(FrOpen, EnterOpensLikeTheOpenButton)
+{
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 4 && !d.Listing(); }));
+
+    // A name that names nothing: Enter does nothing.
+    Type(d, "nothing.htm");
+    QTest::keyClick(d.EFile, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.FAccepted);
+
+    // On a selected folder it enters the folder; on a selected file it accepts the file.
+    d.LV->setFocus();
+    Select(d, "sub");
+    QTest::keyClick(d.LV, Qt::Key_Return);
+    EXPECT_EQ(d.FCurrentDir, f.sub);
+    EXPECT_TRUE(d.isVisible());
+    Select(d, "page.htm");
+    QTest::keyClick(d.LV, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(d.FAccepted);
+    EXPECT_EQ(d.FChosenName, "page.htm");
+    EXPECT_FALSE(d.isVisible());
+
+    // In the name box it accepts the typed file.
+    d.FCurrentDir = f.app;
+    d.LV->ClearEntries();
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 4 && !d.Listing(); }));
+    Type(d, "sub\\page.htm");
+    QTest::keyClick(d.EFile, Qt::Key_Return);
+    EXPECT_TRUE(d.FAccepted);
+    EXPECT_EQ(d.FChosenName, "sub\\page.htm");
+    EXPECT_FALSE(d.isVisible());
+
+    // On the focused Cancel button it cancels.
+    d.LV->ClearEntries();
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 4 && !d.Listing(); }));
+    Type(d, "index.htm");
+    d.btcancel->setFocus();
+    QTest::keyClick(d.btcancel, Qt::Key_Return);
+    EXPECT_FALSE(d.FAccepted);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(FrOpen, ANameWithABackslashIsNotOffered)
+{
+    // Documents would read "we\ird.htm" back as the file ird.htm in the folder we.
+    f.tmp.Write("app/we\\ird.htm", "literal");
+    f.tmp.Write("app/we/ird.htm", "other");
+    f.tmp.MakeDir("app/back\\slash");
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 7 && !d.Listing(); }));
+
+    for (const char* name : {"we\\ird.htm", "back\\slash"}) {
+        zt_test::ScriptedDialogs dialogs;
+        Select(d, name);
+        EXPECT_EQ(d.EFile->text().toStdString(), name);
+        EXPECT_FALSE(d.BtOpen->isEnabled()) << name;
+        EXPECT_FALSE(d.Open1->Enabled()) << name;
+        EXPECT_TRUE(d.Execute1->Enabled()) << name;
+        QTest::keyClick(d.LV, Qt::Key_Return);
+        EXPECT_TRUE(dialogs.Asked().empty()) << name;
+        // A double-click tells why it cannot be chosen, and changes nothing.
+        dialogs.Box(ui::mrOK);
+        d.LVDblClick();
+        ASSERT_EQ(dialogs.Asked().size(), 1u) << name;
+        EXPECT_EQ(dialogs.Asked()[0].text,
+                  "\"" + std::string(name) + "\" cannot be chosen: a name with \"\\\" would be read back as a path.");
+        EXPECT_FALSE(d.FAccepted) << name;
+        EXPECT_EQ(d.FCurrentDir, f.app) << name;
+        EXPECT_TRUE(d.isVisible()) << name;
+    }
+
+    // Another entry is offered again.
+    Select(d, "index.htm");
+    EXPECT_TRUE(d.BtOpen->isEnabled());
+    EXPECT_TRUE(d.Open1->Enabled());
+}
+
+TEST_F(FrOpenOnABigFolder, EveryEntryHasItsPlaceAndLongNamesAreWhole)
+{
+    const std::string longName = "a page whose name is much longer than the names around it, " + std::string(40, 'x') + ".htm";
+    f.tmp.Write("app/big/" + longName, "");
+    d.FCurrentDir = f.big;
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == BigFolder::kFiles + 2 && !d.Listing(); }));
+    std::set<std::pair<int, int>> places;
+    for (int i = 0; i < d.LV->Count(); ++i) {
+        const QRect r = d.LV->visualItemRect(d.LV->item(i));
+        ASSERT_TRUE(r.isValid()) << d.LV->Caption(i);
+        places.insert({r.x(), r.y()});
+        if (d.LV->Caption(i) == longName) {
+            const int text = d.LV->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+            EXPECT_GE(r.width(), text + d.LV->iconSize().width());
+        }
+    }
+    EXPECT_EQ(places.size(), static_cast<size_t>(d.LV->Count()));   // none on top of another
 }
 
 TEST_F(FrOpen, InPlaceEditingIsRefused)

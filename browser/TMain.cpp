@@ -11,6 +11,7 @@
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/MenuBridge.h"
 
 #include <QAction>
@@ -117,10 +118,10 @@ void TMain::CreateControls()
     // With the history still empty there is nowhere to go back or forward to.
     BackActionUpdate();
     ForwardActionUpdate();
-    connect(BackAction, &QAction::triggered, this, [this] { TBBackClick(); });
-    connect(ForwardAction, &QAction::triggered, this, [this] { TBForwardClick(); });
-    connect(StopAction, &QAction::triggered, this, [this] { TBStopClick(); });
-    connect(RefreshAction, &QAction::triggered, this, [this] { TBRefreshClick(); });
+    connect(BackAction, &QAction::triggered, this, ui::Guarded(this, [this] { TBBackClick(); }));
+    connect(ForwardAction, &QAction::triggered, this, ui::Guarded(this, [this] { TBForwardClick(); }));
+    connect(StopAction, &QAction::triggered, this, ui::Guarded(this, [this] { TBStopClick(); }));
+    connect(RefreshAction, &QAction::triggered, this, ui::Guarded(this, [this] { TBRefreshClick(); }));
 
     TBBack = MakeButton(ToolBar1, "TBBack", "Back");
     TBBack->setDefaultAction(BackAction);
@@ -131,7 +132,7 @@ void TMain::CreateControls()
     TBHome = MakeButton(ToolBar1, "TBHome", "Home (default)");
     TBHome->setIcon(ToolbarIcon(4));
     TBHome->setIconSize(QSize(18, 18));
-    connect(TBHome, &QToolButton::clicked, this, [this] { TBHomeClick(); });
+    connect(TBHome, &QToolButton::clicked, this, ui::Guarded(this, [this] { TBHomeClick(); }));
     TBRefresh = MakeButton(ToolBar1, "TBRefresh", "Refresh");
     TBRefresh->setDefaultAction(RefreshAction);
     for (QToolButton* b : {TBBack, TBForward, TBStop, TBHome, TBRefresh}) b->setToolTip(b->statusTip());
@@ -166,7 +167,7 @@ void TMain::CreateControls()
     // An editable combo box also reports an activation whenever editing ends on the text of
     // one of its entries (a click into the page, Tab, its list opening); that is no pick.
     QObject::disconnect(URLs->lineEdit(), &QLineEdit::editingFinished, URLs, nullptr);
-    connect(URLs, &QComboBox::activated, this, [this](int) { URLsClick(); });
+    connect(URLs, &QComboBox::activated, this, ui::Guarded(this, [this](int) { URLsClick(); }));
     column->addWidget(CoolBar1);
 
     Web = new ui::TWebBrowser(client);
@@ -188,7 +189,7 @@ void TMain::CreateControls()
     column->addWidget(SB);
     setCentralWidget(client);
     if (auto* app = ui::TApplication::Instance())
-        connect(app, &ui::TApplication::HintChanged, this, [this] { SBHint(); });
+        connect(app, &ui::TApplication::HintChanged, this, ui::Guarded(this, [this] { SBHint(); }));
 
     menuBridge_ = std::make_unique<ui::TMenuBridge>(MainMenu, this);
     setMenuBar(menuBridge_->MenuBar());
@@ -216,9 +217,9 @@ void TMain::CreateControls()
 
     // Alt+Left and Alt+Right reach the window wherever the focus is.
     auto* altLeft = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-    connect(altLeft, &QShortcut::activated, this, [this] { FormKeyDown(37, Qt::AltModifier); });
+    connect(altLeft, &QShortcut::activated, this, ui::Guarded(this, [this] { FormKeyDown(37, Qt::AltModifier); }));
     auto* altRight = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
-    connect(altRight, &QShortcut::activated, this, [this] { FormKeyDown(39, Qt::AltModifier); });
+    connect(altRight, &QShortcut::activated, this, ui::Guarded(this, [this] { FormKeyDown(39, Qt::AltModifier); }));
 
     WebHttp = new ui::THttpClient(this);
     WebHttp->OnSuccess = [this](ui::THttpClient*) { WebHttpSuccess(); };
@@ -343,8 +344,7 @@ void TMain::FormDestroy()
 
 void TMain::HandleError(const std::exception& e)
 {
-    if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
-    else TUMain::AppException(this, e);
+    ui::ReportException(this, e);
 }
 
 void TMain::customEvent(QEvent* event)
@@ -380,7 +380,7 @@ void TMain::showEvent(QShowEvent* event)
         move(std::max(r.left(), area.left()), std::max(r.top(), area.top()));
     }
     // The splash runs its own modal loop: it starts once showing is over.
-    QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, ui::Guarded(this, [this] { FormShow(); }), Qt::QueuedConnection);
 }
 
 void TMain::resizeEvent(QResizeEvent* event)

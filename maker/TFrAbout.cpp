@@ -3,6 +3,7 @@
 #include "common/UMain.h"
 #include "maker/TFrMain.h"
 #include "maker/TFrMain_Icons.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/PictureControl.h"
 
 #include <QHideEvent>
@@ -71,7 +72,7 @@ TFrAbout::TFrAbout(TFrMain& FrMain) : QDialog(&FrMain, Qt::Dialog | Qt::Frameles
     BtOK->setGeometry(ClientWidth - 92, ClientHeight - 34, 75, 25);
     BtOK->setDefault(true);
     BtOK->setVisible(false);
-    connect(BtOK, &QPushButton::clicked, this, [this] { BtOKClick(); });
+    connect(BtOK, &QPushButton::clicked, this, ui::Guarded(this, [this] { BtOKClick(); }));
 
     Timer1.OnTimer = [this] { Timer1Timer(); };
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/ui/MenuBridge.h"
 #include "platform/ui/QtText.h"
@@ -194,8 +195,8 @@ void TFrMain::CreateControls()
     TreeMain->setContextMenuPolicy(Qt::CustomContextMenu);
     // The selection handler runs for the selected node (none when the current node is not
     // selected), whenever the current node or the selection changes.
-    connect(TreeMain, &QTreeWidget::currentItemChanged, this, [this] { TreeMainChange(Selected()); });
-    connect(TreeMain, &QTreeWidget::itemSelectionChanged, this, [this] { TreeMainChange(Selected()); });
+    connect(TreeMain, &QTreeWidget::currentItemChanged, this, ui::Guarded(this, [this] { TreeMainChange(Selected()); }));
+    connect(TreeMain, &QTreeWidget::itemSelectionChanged, this, ui::Guarded(this, [this] { TreeMainChange(Selected()); }));
     column->addWidget(TreeMain, 1);
 
     SB = new ui::TStatusBar(client);
@@ -205,7 +206,7 @@ void TFrMain::CreateControls()
     column->addWidget(SB);
     setCentralWidget(client);
     if (auto* app = ui::TApplication::Instance())
-        connect(app, &ui::TApplication::HintChanged, this, [this] { SBHint(); });
+        connect(app, &ui::TApplication::HintChanged, this, ui::Guarded(this, [this] { SBHint(); }));
 
     // The preview: its entries' shortcuts are shown but never act (the tree's popup entries
     // own the keys); a click on an entry goes to PreviewMenuClick through the model.
@@ -240,7 +241,7 @@ void TFrMain::CreateToolBar()
         b->setToolTip(hint);
         b->setStatusTip(hint);
         b->setEnabled(enabled);
-        connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        connect(b, &QToolButton::clicked, this, ui::Guarded(this, [this, handler] { (this->*handler)(); }));
         row->addWidget(b);
     };
     auto separator = [&] {
@@ -318,7 +319,7 @@ void TFrMain::CreatePopupMenu()
     popupBridge_->SetShortcutContext(Qt::WidgetWithChildrenShortcut);
     popupBridge_->PopupMenu();
     connect(TreeMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { popupBridge_->PopupMenu()->popup(TreeMain->viewport()->mapToGlobal(pos)); });
+            ui::Guarded(this, [this](const QPoint& pos) { popupBridge_->PopupMenu()->popup(TreeMain->viewport()->mapToGlobal(pos)); }));
 }
 
 void TFrMain::CreateFlatMenus()
@@ -367,8 +368,7 @@ void TFrMain::RegisterDocumentType()
 
 void TFrMain::HandleError(const std::exception& e)
 {
-    if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
-    else ui::ShowExceptionBox(e);
+    ui::ReportException(this, e);
 }
 
 void TFrMain::RequireWorkFolder() const
@@ -384,13 +384,13 @@ void TFrMain::showEvent(QShowEvent* event)
     // The splash runs its own modal loop: it starts once showing is over.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        ui::Guarded(this, [this] {
             FormShow();
             splashDone_ = true;
             // A window manager may never report the window active: the first activation's
             // work follows the splash in any case.
             FormActivate();
-        },
+        }),
         Qt::QueuedConnection);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/MenuBridgeKeys.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/RadioGroup.h"
@@ -142,7 +143,7 @@ void TFrMenu::BuildControls()
     BtOpen->setEnabled(false);
     BtOpen->setFocusPolicy(Qt::NoFocus);
     BtOpen->setAutoDefault(false);
-    connect(BtOpen, &QPushButton::clicked, this, [this] { BtOpenClick(); });
+    connect(BtOpen, &QPushButton::clicked, this, ui::Guarded(this, [this] { BtOpenClick(); }));
 
     label(LabShortCut, "LabShortCut", "Shortcut:", 8, 122);
     SetRoleColor(LabShortCut, QPalette::WindowText, ui::clBlack, true);
@@ -178,10 +179,10 @@ void TFrMenu::BuildControls()
 
     button(Bok, "Bok", "Ok", QStyle::SP_DialogOkButton, 290, 158);
     Bok->setDefault(true);
-    connect(Bok, &QPushButton::clicked, this, [this] { BokClick(); });
+    connect(Bok, &QPushButton::clicked, this, ui::Guarded(this, [this] { BokClick(); }));
     button(BCancel, "BCancel", "Cancel", QStyle::SP_DialogCancelButton, 373, 158);
     BCancel->setAutoDefault(false);
-    connect(BCancel, &QPushButton::clicked, this, [this] { BCancelClick(); });
+    connect(BCancel, &QPushButton::clicked, this, ui::Guarded(this, [this] { BCancelClick(); }));
 
     SetTabOrder();
     TimerChange.OnTimer = [this] { TimerChangeTimer(); };

@@ -19,6 +19,7 @@
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/KeyNames.h"
 #include "platform/ui/Animate.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/MenuBridge.h"
 #include "platform/ui/MenuBridgeKeys.h"
 #include "platform/ui/QtText.h"
@@ -94,7 +95,7 @@ void TFrOpen::BuildControls()
     SBUp->setStatusTip("Up");
     SBUp->setGeometry(463, 4, 24, 22);
     SBUp->setEnabled(false);
-    connect(SBUp, &QToolButton::clicked, this, [this] { SBUpClick(); });
+    connect(SBUp, &QToolButton::clicked, this, ui::Guarded(this, [this] { SBUpClick(); }));
 
     LV = Named(new TOpenListView(this), "LV");
     LV->setGeometry(0, kTopPanelHeight, kClientWidth, kClientHeight - kTopPanelHeight - kBottomPanelHeight);
@@ -105,10 +106,10 @@ void TFrOpen::BuildControls()
     LV->setWrapping(true);
     LV->setResizeMode(QListView::Adjust);
     LV->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(LV, &QListWidget::itemSelectionChanged, this, [this] { LVChange(); });
-    connect(LV, &QListWidget::itemDoubleClicked, this, [this] { LVDblClick(); });
+    connect(LV, &QListWidget::itemSelectionChanged, this, ui::Guarded(this, [this] { LVChange(); }));
+    connect(LV, &QListWidget::itemDoubleClicked, this, ui::Guarded(this, [this] { LVDblClick(); }));
     connect(LV, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { bridge_->PopupMenu()->popup(LV->viewport()->mapToGlobal(pos)); });
+            ui::Guarded(this, [this](const QPoint& pos) { bridge_->PopupMenu()->popup(LV->viewport()->mapToGlobal(pos)); }));
 
     Panel2 = Panel(this, "Panel2", QFrame::Raised, 1);
     Panel2->setGeometry(0, kClientHeight - kBottomPanelHeight, kClientWidth, kBottomPanelHeight);
@@ -116,7 +117,7 @@ void TFrOpen::BuildControls()
     Label1->setGeometry(8, 11, 84, 16);
     EFile = Named(new QLineEdit(Panel2), "EFile");
     EFile->setGeometry(96, 8, 290, 22);
-    connect(EFile, &QLineEdit::textChanged, this, [this] { EFileChange(); });
+    connect(EFile, &QLineEdit::textChanged, this, ui::Guarded(this, [this] { EFileChange(); }));
     Label2 = Named(new QLabel("Files of types:", Panel2), "Label2");
     Label2->setGeometry(8, 38, 84, 16);
     EMask = Named(new QLineEdit(Panel2), "EMask");
@@ -126,11 +127,11 @@ void TFrOpen::BuildControls()
     BtOpen->setGeometry(400, 7, 84, 25);
     BtOpen->setDefault(true);   // Enter in the name box or on a selected entry opens
     BtOpen->setEnabled(false);
-    connect(BtOpen, &QPushButton::clicked, this, [this] { BtOpenClick(); });
+    connect(BtOpen, &QPushButton::clicked, this, ui::Guarded(this, [this] { BtOpenClick(); }));
     btcancel = Named(new QPushButton("Cancel", Panel2), "btcancel");
     btcancel->setGeometry(400, 34, 84, 25);
     btcancel->setAutoDefault(true);   // Enter on the focused Cancel cancels
-    connect(btcancel, &QPushButton::clicked, this, [this] { btcancelClick(); });
+    connect(btcancel, &QPushButton::clicked, this, ui::Guarded(this, [this] { btcancelClick(); }));
 
     PSearch = Panel(this, "PSearch", QFrame::Sunken, 2);
     PSearch->setAutoFillBackground(true);
@@ -388,10 +389,10 @@ void TFrOpen::showEvent(QShowEvent* event)
     activatePending_ = true;
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        ui::Guarded(this, [this] {
             activatePending_ = false;
             if (isVisible()) FormActivate();
-        },
+        }),
         Qt::QueuedConnection);
 }
 

@@ -6,6 +6,7 @@
 #include "maker/SettingsDialogRules.h"
 #include "maker/TFrOpen_Choose.h"
 #include "maker/TFrSettings_Pictures.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/PictureControl.h"
 #include "platform/ui/QtText.h"
 
@@ -108,8 +109,8 @@ void TFrSettings::BuildControls()
     Bok = Button(this, "Bok", "Ok", 8, 264);
     Bok->setDefault(true);
     BitBtn2 = Button(this, "BitBtn2", "Cancel", ClientWidth - 8 - 75, 264);
-    connect(Bok, &QPushButton::clicked, this, [this] { BokClick(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(Bok, &QPushButton::clicked, this, ui::Guarded(this, [this] { BokClick(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::Guarded(this, [this] { BitBtn2Click(); }));
 
     OPDlg.Filter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp";
     SVDlg.Filter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp";
@@ -134,8 +135,8 @@ void TFrSettings::BuildSettings()
     CBNav->setGeometry(10, 138, 176, 20);
     BuildPreviews();
     // A change of a box, by the author or by the program, brings its preview up to date.
-    connect(CBbar, &QCheckBox::toggled, this, [this] { CBbarClick(); });
-    connect(CBNav, &QCheckBox::toggled, this, [this] { CBNavClick(); });
+    connect(CBbar, &QCheckBox::toggled, this, ui::Guarded(this, [this] { CBbarClick(); }));
+    connect(CBNav, &QCheckBox::toggled, this, ui::Guarded(this, [this] { CBNavClick(); }));
 }
 
 void TFrSettings::BuildPreviews()
@@ -163,14 +164,14 @@ void TFrSettings::BuildStartPage()
     RBlink->setChecked(true);
     RbLocal = Named(new QRadioButton("Local HTML file", GroupBox2), "RbLocal");
     RbLocal->setGeometry(424, 26, 116, 19);
-    connect(BtOpen3, &QPushButton::clicked, this, [this] { BtOpen3Click(); });
+    connect(BtOpen3, &QPushButton::clicked, this, ui::Guarded(this, [this] { BtOpen3Click(); }));
     // Only a click on the button that is not selected changes the mode.
-    connect(RBlink, &QRadioButton::toggled, this, [this](bool on) {
+    connect(RBlink, &QRadioButton::toggled, this, ui::Guarded(this, [this](bool on) {
         if (on && !loading_) RBlinkClick();
-    });
-    connect(RbLocal, &QRadioButton::toggled, this, [this](bool on) {
+    }));
+    connect(RbLocal, &QRadioButton::toggled, this, ui::Guarded(this, [this](bool on) {
         if (on && !loading_) RbLocalClick();
-    });
+    }));
 }
 
 // ---- opening ----
@@ -241,7 +242,7 @@ void TFrSettings::FormActivate()
         for (const auto& p : problems_) text += "\n" + p;
         problems_.clear();
         // While the dialog is being shown, the message waits until it is on the screen.
-        if (showing_) QMetaObject::invokeMethod(this, [text] { TUMain::Msg(text, "error"); }, Qt::QueuedConnection);
+        if (showing_) QMetaObject::invokeMethod(this, ui::Guarded(this, [text] { TUMain::Msg(text, "error"); }), Qt::QueuedConnection);
         else TUMain::Msg(text, "error");
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/PictureControl.h"
 #include "platform/ui/QtText.h"
 
@@ -117,11 +118,11 @@ void TFrSettings::BuildSlotPage(int Slot, QWidget* page, const char* noneText)
     s.Delete->setEnabled(false);
     s.Edit->setEnabled(false);
     s.SaveAs->setEnabled(false);
-    connect(s.Open, &QPushButton::clicked, this, [this, Slot] { OpenSlot(Slot); });
-    connect(s.Delete, &QPushButton::clicked, this, [this, Slot] { DeleteSlot(Slot); });
-    connect(s.Edit, &QPushButton::clicked, this, [this, Slot] { EditSlot(Slot); });
-    connect(s.Refresh, &QPushButton::clicked, this, [this, Slot] { RefreshSlot(Slot); });
-    connect(s.SaveAs, &QPushButton::clicked, this, [this, Slot] { SaveSlotAs(Slot); });
+    connect(s.Open, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { OpenSlot(Slot); }));
+    connect(s.Delete, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { DeleteSlot(Slot); }));
+    connect(s.Edit, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { EditSlot(Slot); }));
+    connect(s.Refresh, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { RefreshSlot(Slot); }));
+    connect(s.SaveAs, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { SaveSlotAs(Slot); }));
 
     switch (Slot) {
     case 1:
@@ -387,8 +388,7 @@ bool TFrSettings::eventFilter(QObject* watched, QEvent* event)
 
 void TFrSettings::ReportError(const std::exception& e)
 {
-    if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
-    else ui::ShowExceptionBox(e);
+    ui::ReportException(this, e);
 }
 
 } // namespace maker

@@ -1,5 +1,7 @@
 #include "platform/ui/Animate.h"
 
+#include "platform/ui/GuardedCall.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -18,7 +20,7 @@ constexpr double kScale = 1.5;   // the picture is drawn on a 96 x 60 grid
 TAnimate::TAnimate(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
 {
     timer_->setInterval(FrameInterval());
-    QObject::connect(timer_, &QTimer::timeout, this, [this] { NextFrame(); });
+    QObject::connect(timer_, &QTimer::timeout, this, Guarded(this, [this] { NextFrame(); }));
 }
 
 void TAnimate::SetActive(bool on)

@@ -23,7 +23,8 @@ public:
     static TApplication* Instance();
 
     // Delivers every event inside a catch: an exception goes to HandleException and the
-    // event loop goes on.
+    // event loop goes on. Handlers that Qt calls from a signal or a queued call are caught
+    // before they get here (GuardedCall.h); this is the backstop for the event handlers.
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The program's handler (OnException); an empty function restores the default, which

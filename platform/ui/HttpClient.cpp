@@ -1,5 +1,7 @@
 #include "platform/ui/HttpClient.h"
 
+#include "platform/ui/GuardedCall.h"
+
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -24,7 +26,7 @@ std::string Lower(std::string s)
 THttpClient::THttpClient(QObject* parent) : QObject(parent)
 {
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { Fail("timed out"); });
+    connect(&timer_, &QTimer::timeout, this, Guarded(this, [this] { Fail("timed out"); }));
 }
 
 THttpClient::~THttpClient()
@@ -67,13 +69,13 @@ void THttpClient::Get(const std::string& url)
              + "\r\nUser-Agent: Zentrel Browser\r\nAccept: */*\r\nConnection: close\r\n\r\n";
 
     socket_ = new QTcpSocket(this);
-    connect(socket_, &QTcpSocket::connected, this, [this] { HandleConnected(); });
-    connect(socket_, &QTcpSocket::readyRead, this, [this] { HandleReadyRead(); });
-    connect(socket_, &QTcpSocket::disconnected, this, [this] { HandleDisconnected(); });
-    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    connect(socket_, &QTcpSocket::connected, this, Guarded(this, [this] { HandleConnected(); }));
+    connect(socket_, &QTcpSocket::readyRead, this, Guarded(this, [this] { HandleReadyRead(); }));
+    connect(socket_, &QTcpSocket::disconnected, this, Guarded(this, [this] { HandleDisconnected(); }));
+    connect(socket_, &QTcpSocket::errorOccurred, this, Guarded(this, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) HandleDisconnected();
         else Fail(socket_ ? socket_->errorString().toStdString() : std::string("socket error"));
-    });
+    }));
     timer_.start(TimeoutMs);
     socket_->connectToHost(u.host(), quint16(port));
 }

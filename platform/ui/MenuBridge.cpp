@@ -1,6 +1,7 @@
 #include "platform/ui/MenuBridge.h"
 
 #include "platform/rtl/KeyNames.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/MenuBridgeKeys.h"
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/QtText.h"
@@ -115,9 +116,9 @@ void TMenuBridge::Schedule()
     if (scheduled_) return;
     scheduled_ = true;
     QMetaObject::invokeMethod(
-        this, [this] {
+        this, Guarded(this, [this] {
             if (scheduled_) Sync();
-        },
+        }),
         Qt::QueuedConnection);
 }
 
@@ -232,11 +233,11 @@ QAction* TMenuBridge::MakeAction(TMenuItem* item)
         action->setMenu(menu);
         node.submenu = menu;
         groups_[menu] = item;
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { OpenSubmenu(menu); });
+        connect(menu, &QMenu::aboutToShow, this, Guarded(this, [this, menu] { OpenSubmenu(menu); }));
     } else {
-        connect(action, &QAction::triggered, this, [this, action] {
+        connect(action, &QAction::triggered, this, Guarded(this, [this, action] {
             if (TMenuItem* target = ItemOf(action)) target->Click();
-        });
+        }));
     }
     return action;
 }
@@ -308,9 +309,9 @@ void TMenuBridge::AddShortcuts(TMenuItem* root)
                 action->setShortcutContext(shortcutContext_);
                 action->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(child)));
                 window_->addAction(action);
-                connect(action, &QAction::triggered, this, [this, action] {
+                connect(action, &QAction::triggered, this, Guarded(this, [this, action] {
                     if (TMenuItem* target = ItemOf(action)) target->Click();
-                });
+                }));
                 shortcuts_.emplace_back(action);
                 withShortcut_.insert(child);
             }

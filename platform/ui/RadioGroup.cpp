@@ -1,5 +1,6 @@
 #include "platform/ui/RadioGroup.h"
 
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/QtText.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButto
 {
     grid_->setContentsMargins(8, 2, 8, 2);
     grid_->setVerticalSpacing(0);
-    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) { Toggled(id, checked); });
+    connect(group_, &QButtonGroup::idToggled, this, Guarded(this, [this](int id, bool checked) { Toggled(id, checked); }));
 }
 
 QRadioButton* TRadioGroup::Button(int index) const

@@ -1,5 +1,7 @@
 #include "platform/ui/Timer.h"
 
+#include "platform/ui/GuardedCall.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -7,9 +9,9 @@ namespace ui {
 
 TTimer::TTimer(int intervalMs, bool enabled) : timer_(std::make_unique<QTimer>()), interval_(intervalMs), enabled_(enabled)
 {
-    QObject::connect(timer_.get(), &QTimer::timeout, [this]() {
+    QObject::connect(timer_.get(), &QTimer::timeout, Guarded(timer_.get(), [this]() {
         if (enabled_ && OnTimer) OnTimer();
-    });
+    }));
     Update();
 }
 

@@ -1,6 +1,6 @@
 #include "platform/ui/WebBrowser.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/QtText.h"
 
 #include <QVBoxLayout>
@@ -8,23 +8,6 @@
 #include <QWebEngineView>
 
 namespace ui {
-
-namespace {
-
-// The engine calls in from code that no exception may cross: an error of a handler goes to
-// the application's exception handler here.
-template <class Fn>
-void Fire(QObject* sender, Fn&& fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        if (TApplication* app = TApplication::Instance()) app->HandleException(sender, e);
-        else ShowExceptionBox(e);
-    }
-}
-
-} // namespace
 
 // The page: every navigation request is reported and accepted; a request for a new window
 // (target="_blank", window.open) is loaded in this same page.
@@ -102,28 +85,28 @@ std::string TWebBrowser::LocationURL() const
 
 void TWebBrowser::HandleNavigationRequest(const QUrl& url)
 {
-    if (OnBeforeNavigate2) Fire(this, [&] { OnBeforeNavigate2(this, UrlText(url)); });
+    if (OnBeforeNavigate2) GuardedCall(this, [&] { OnBeforeNavigate2(this, UrlText(url)); });
 }
 
 void TWebBrowser::HandleLoadStarted()
 {
-    if (OnDownloadBegin) Fire(this, [&] { OnDownloadBegin(this); });
+    if (OnDownloadBegin) GuardedCall(this, [&] { OnDownloadBegin(this); });
 }
 
 void TWebBrowser::HandleLoadProgress(int progress)
 {
-    if (OnProgressChange) Fire(this, [&] { OnProgressChange(this, progress, 100); });
+    if (OnProgressChange) GuardedCall(this, [&] { OnProgressChange(this, progress, 100); });
 }
 
 void TWebBrowser::HandleLoadFinished(bool)
 {
-    if (OnNavigateComplete2) Fire(this, [&] { OnNavigateComplete2(this, LocationURL()); });
-    if (OnDownloadComplete) Fire(this, [&] { OnDownloadComplete(this); });
+    if (OnNavigateComplete2) GuardedCall(this, [&] { OnNavigateComplete2(this, LocationURL()); });
+    if (OnDownloadComplete) GuardedCall(this, [&] { OnDownloadComplete(this); });
 }
 
 void TWebBrowser::HandleTitleChanged(const QString& title)
 {
-    if (OnTitleChange) Fire(this, [&] { OnTitleChange(this, StdStr(title)); });
+    if (OnTitleChange) GuardedCall(this, [&] { OnTitleChange(this, StdStr(title)); });
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "common/UC_ShellWrap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/Jpeg.h"
 #include "setup/install/UC_Install.h"
 
@@ -115,17 +116,16 @@ TForm1::TForm1(const std::string& sourceDir, QWidget* parent) : QWidget(parent),
     setTabOrder(Button4, Button6);
     setTabOrder(Button6, Button5);
 
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button4, &QPushButton::clicked, this, ui::Guarded(this, [this] { Button4Click(); }));
+    connect(Button6, &QPushButton::clicked, this, ui::Guarded(this, [this] { Button6Click(); }));
+    connect(Button5, &QPushButton::clicked, this, ui::Guarded(this, [this] { Button5Click(); }));
 
     // As with any handler, an error while the window is made (a damaged registry store) is
     // shown, and the window still opens.
     try {
         FormCreate();
     } catch (const std::exception& e) {
-        if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
-        else ui::ShowExceptionBox(e);
+        ui::ReportException(this, e);
     }
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -1,7 +1,7 @@
 #include "setup/uninstall/Unit1.h"
 
 #include "common/UC_UnInstall_Execute.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/GuardedCall.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -47,8 +47,7 @@ TForm1::TForm1(const std::string& CommandLine, QWidget* parent)
         FormCreate();
     } catch (const std::exception& e) {
         Log.reset();
-        if (auto* app = ui::TApplication::Instance()) app->HandleException(this, e);
-        else ui::ShowExceptionBox(e);
+        ui::ReportException(this, e);
     }
 }
 
@@ -63,7 +62,7 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (started_) return;
     started_ = true;
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+    QTimer::singleShot(0, this, ui::Guarded(this, [this] { FormActivate(); }));
 }
 
 void TForm1::FormActivate()

@@ -4,11 +4,14 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MessageSink.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedCall.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -62,6 +65,34 @@ TEST_F(Application, AnExceptionInAHandlerReachesTheProgramsHandlerAndTheLoopGoes
     RunLoop();
     EXPECT_EQ(caught, (std::vector<std::string>{"Cannot open file menu.dat", "timer failed"}));
     EXPECT_TRUE(after);
+}
+
+// A click as the user makes it: press and release reach the button through the application
+// object, and the clicked handler fails the way Open fails on a damaged document.
+TEST_F(Application, AnExceptionFromAClickedHandlerShowsTheBoxAndQtFinishesTheClick)
+{
+    ScriptedDialogs script;
+    script.Box(ui::mrOK).Box(ui::mrOK);
+    QWidget window;
+    auto* button = new QPushButton("Open", &window);
+    QObject::connect(button, &QPushButton::clicked, &window,
+                     ui::Guarded(&window, [] { throw rtl::EFOpenError("Cannot open file a.ztb"); }));
+    // Qt's own work after the handler: a button group hears of the click once the handler is done.
+    QButtonGroup group;
+    group.addButton(button, 1);
+    int groupClicks = 0;
+    QObject::connect(&group, &QButtonGroup::idClicked, &window, [&](int) { ++groupClicks; });
+    window.show();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    ASSERT_EQ(script.Asked().size(), 2u);
+    EXPECT_EQ(script.Asked()[0].text, "Cannot open file a.ztb");
+    EXPECT_EQ(script.Asked()[0].icon, ui::BoxIcon::Error);
+    EXPECT_EQ(script.Asked()[0].caption, "ZTBrowser");
+    EXPECT_EQ(groupClicks, 2);
+    EXPECT_FALSE(button->isDown());
 }
 
 TEST_F(Application, TheDefaultHandlerShowsTheMessageOrTheClassName)

@@ -3,6 +3,8 @@
 #pragma once
 #include <QDialog>
 
+#include <string>
+
 namespace ui {
 class TWebBrowser;
 }
@@ -28,6 +30,8 @@ protected:
 
 private:
     TFrMain& FrMain;
+    std::string opening_;   // the help page until an opening's load of it has finished
+
 };
 
 } // namespace maker

@@ -5,6 +5,8 @@
 
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace maker {
@@ -20,19 +22,20 @@ TFrHelp::TFrHelp(TFrMain& FrMain) : QDialog(&FrMain), FrMain(FrMain)
     Web = new ui::TWebBrowser(this);
     Web->setObjectName("Web");
     layout->addWidget(Web);
-    // Loading the page that the control still shows takes the reader back to where they left
-    // it: once the opening's page is there, it is shown from its start.
-    Web->OnNavigateComplete2 = [this](ui::TWebBrowser*, const std::string& url) {
-        if (opening_.empty() || url != opening_) return;
-        opening_.clear();
-        Web->View()->page()->runJavaScript("window.scrollTo(0, 0)");
-    };
+    // Loading the page that the control still shows would take the reader back to where they
+    // left it, as a reload does: the window's pages keep no scroll position.
+    QWebEngineScript noRestore;
+    noRestore.setName("help-scroll");
+    noRestore.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    noRestore.setWorldId(QWebEngineScript::MainWorld);
+    noRestore.setRunsOnSubFrames(false);
+    noRestore.setSourceCode("history.scrollRestoration = 'manual';");
+    Web->View()->page()->scripts().insert(noRestore);
 }
 
 void TFrHelp::FormActivate()
 {
-    opening_ = FrMain.AppDir + "help/help.htm";
-    Web->Navigate(opening_);
+    Web->Navigate(FrMain.AppDir + "help/help.htm");
 }
 
 void TFrHelp::showEvent(QShowEvent* event)

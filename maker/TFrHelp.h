@@ -3,8 +3,6 @@
 #pragma once
 #include <QDialog>
 
-#include <string>
-
 namespace ui {
 class TWebBrowser;
 }
@@ -30,8 +28,6 @@ protected:
 
 private:
     TFrMain& FrMain;
-    std::string opening_;   // the help page until an opening's load of it has finished
-
 };
 
 } // namespace maker

@@ -11,7 +11,7 @@
 
 namespace maker {
 
-TFrHelp::TFrHelp(TFrMain& FrMain) : QDialog(&FrMain), FrMain(FrMain)
+TFrHelp::TFrHelp(TFrMain& FrMain) : QDialog(&FrMain), FrMain_(FrMain)
 {
     setObjectName("FrHelp");
     setWindowTitle("Help");
@@ -35,7 +35,7 @@ TFrHelp::TFrHelp(TFrMain& FrMain) : QDialog(&FrMain), FrMain(FrMain)
 
 void TFrHelp::FormActivate()
 {
-    Web->Navigate(FrMain.AppDir + "help/help.htm");
+    Web->Navigate(FrMain_.AppDir + "help/help.htm");
 }
 
 void TFrHelp::showEvent(QShowEvent* event)

@@ -5,9 +5,9 @@
 //
 // A slot's name is always a bare file name of the work folder (or empty), so no slot ever
 // deletes, writes or opens anything outside it; without a work folder the slots refuse to
-// work, as Save and Open do. Open reads the chosen picture before anything
-// of the slot changes, and copies the file's bytes as they are; the backups hold bytes too, so
-// Cancel and Save As lose nothing of a picture.
+// work, as Save and Open do. Open reads the chosen picture before anything of the slot
+// changes, and copies the file's bytes as they are; the backups hold bytes too, so Cancel and
+// Save As lose nothing of a picture.
 #include "maker/TFrSettings.h"
 
 #include "common/UMain.h"

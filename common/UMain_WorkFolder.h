@@ -3,13 +3,19 @@
 // share one. Files() holds the unpacked files of a document; the rest of the folder is
 // scratch room (the unscrambled copy of a document, a pack being written, a staging folder),
 // which is never part of Files(). Remove takes the folder away with everything in it.
+//
+// The instance holds a lock on its folder for as long as it lives; the lock goes with the
+// process, however it ends. Creating a work folder first removes the folders of the program
+// whose lock nobody holds any more: those of instances that were killed or crashed, which
+// would otherwise keep an unscrambled copy of a document for ever.
 #pragma once
 #include <string>
 
 class TWorkFolder {
 public:
-    // Creates the folder (mode 0700) under winDir + "/Temp/" + program + "/";
-    // rtl::EPathError when it cannot be created.
+    // Removes the abandoned work folders of the program, then creates this one (mode 0700)
+    // under winDir + "/Temp/" + program + "/" and locks it; rtl::EPathError when it cannot be
+    // created.
     TWorkFolder(const std::string& winDir, const std::string& program);
     ~TWorkFolder();  // Remove
     TWorkFolder(const TWorkFolder&) = delete;
@@ -28,7 +34,11 @@ public:
     // shared program folder when no other instance uses it. Safe to call twice.
     void Remove();
 
+    // Whether a name in the program folder is one an instance gives its work folder.
+    static bool IsInstanceName(const std::string& name);
+
 private:
     std::string base_;
     std::string root_;
+    int lock_ = -1;   // the open folder whose lock marks this instance as alive
 };

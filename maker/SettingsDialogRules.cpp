@@ -124,4 +124,13 @@ std::string PictureCopyName(const std::string& ChosenName, const std::function<b
     }
 }
 
+std::string PictureProblem(const std::string& Name, const std::string& Error, const std::string& WorkDir)
+{
+    std::string text = Error;
+    if (!WorkDir.empty())
+        for (size_t at = text.find(WorkDir); at != std::string::npos; at = text.find(WorkDir, at))
+            text.erase(at, WorkDir.size());
+    return Name + ": " + text;
+}
+
 } // namespace maker

@@ -61,4 +61,9 @@ std::string FileNamePart(const std::string& Path);
 // so that the document can be saved.
 std::string PictureCopyName(const std::string& ChosenName, const std::function<bool(const std::string&)>& Taken);
 
+// The problem with a picture of the work folder as the author is told it: its name as the
+// document names it, ": " and the error's text, in which the work folder's path is left out
+// ("logo.jpg: Cannot open file logo.jpg").
+std::string PictureProblem(const std::string& Name, const std::string& Error, const std::string& WorkDir);
+
 } // namespace maker

@@ -27,7 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TFrMain& FrMain;
+    TFrMain& FrMain_;
 };
 
 } // namespace maker

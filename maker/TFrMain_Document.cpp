@@ -60,7 +60,10 @@ bool TFileDialog::Execute()
     std::vector<ui::FileFilter> filters;
     const rtl::TStringList parts = TDinamicMenu::SplitText(Filter, '|');
     for (int i = 0; i + 1 < parts.Count(); i += 2) filters.push_back({parts[i], parts[i + 1]});
-    std::string name = FileName;
+    // Every showing starts without the name of an earlier choice: an open picker with no name,
+    // a save picker with the one its caller suggests for this showing. FileName is used up.
+    std::string name = ForSaving ? FileName : std::string();
+    FileName.clear();
     const bool chosen = ForSaving ? ui::Dialogs().SaveFile("Save As", filters, InitialDir, name)
                                   : ui::Dialogs().OpenFile("Open", filters, InitialDir, name);
     if (chosen) FileName = name;
@@ -133,6 +136,8 @@ bool TFrMain::Save()
 {
     std::string name = FFileName;
     if (FFileName == UntitledName) {
+        // An untitled document has no name to suggest; an earlier Save's is another choice.
+        SaveDlg.FileName.clear();
         if (!SaveDlg.Execute()) return false;
         name = SaveDlg.FileName;
     }

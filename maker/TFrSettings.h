@@ -215,6 +215,11 @@ private:
     void PreviewSlot(int Slot);
     void ReportError(const std::exception& e);
     const std::string& TempDir() const;
+    bool HasWorkFolder() const;
+    // rtl::EPathError without a work folder.
+    void RequireWorkFolder() const;
+    // TempDir + Name; rtl::EPathError without a work folder.
+    std::string WorkFile(const std::string& Name) const;
 
     TFrMain& FrMain_;
     std::array<TSlot, 3> slot_;

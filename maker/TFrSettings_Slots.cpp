@@ -4,13 +4,15 @@
 // back.
 //
 // A slot's name is always a bare file name of the work folder (or empty), so no slot ever
-// deletes, writes or opens anything outside it. Open reads the chosen picture before anything
-// of the slot changes, and copies the file's bytes as they are; the backups hold bytes too, so
-// Cancel and Save As lose nothing of a picture.
+// deletes, writes or opens anything outside it; without a work folder the slots refuse to
+// work, as Save and Open do. Open reads the chosen picture before anything of the slot
+// changes, and copies the file's bytes as they are; the backups hold bytes too, so Cancel and
+// Save As lose nothing of a picture.
 #include "maker/TFrSettings.h"
 
 #include "common/UMain.h"
 #include "maker/SettingsDialogRules.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Application.h"
@@ -20,9 +22,11 @@
 #include "platform/ui/QtText.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 #include <sys/stat.h>
 
@@ -47,6 +51,23 @@ bool InUse(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A name shortened to a width with "..." in its middle, cut between letters only, so that
+// its beginning and its extension stay readable.
+QString ElidedName(const QString& name, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(name) <= width) return name;
+    std::vector<qsizetype> cuts;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+    for (qsizetype at = 0; at >= 0; at = letters.toNextBoundary()) cuts.push_back(at);
+    const size_t count = cuts.size() - 1;
+    for (size_t kept = count; kept-- > 0;) {
+        const size_t head = (kept + 1) / 2;
+        const QString text = name.left(cuts[head]) + "..." + name.mid(cuts[count - kept / 2]);
+        if (metrics.horizontalAdvance(text) <= width) return text;
+    }
+    return "...";
 }
 
 } // namespace
@@ -159,7 +180,11 @@ void TFrSettings::SetSlotName(int Slot, const std::string& Name)
 {
     TSlot& s = *SlotAt(Slot);
     s.Name = Name;
-    s.Lab->setText(ui::QStr(Name));
+    // A name too long for its label is shortened there and shown whole as its tooltip.
+    const QString whole = ui::QStr(Name);
+    const QString shown = ElidedName(whole, s.Lab->fontMetrics(), s.Lab->contentsRect().width());
+    s.Lab->setText(shown);
+    s.Lab->setToolTip(shown == whole ? QString() : whole);
 }
 
 // ---- showing a slot ----
@@ -177,20 +202,19 @@ void TFrSettings::Proc(int Slot, bool Show)
         return;
     }
     s->Image->hide();
-    if (!s->Name.empty() && rtl::FileExists(TempDir() + s->Name)) std::remove((TempDir() + s->Name).c_str());
+    if (!s->Name.empty() && rtl::FileExists(WorkFile(s->Name))) std::remove(WorkFile(s->Name).c_str());
     SetSlotName(Slot, "");
     ShowEmpty(*s, false);
 }
 
 bool TFrSettings::ShowSlot(TSlot& s, std::string& problem)
 {
-    const std::string file = TempDir() + s.Name;
     try {
         ui::TPicture picture;
-        picture.LoadFromFile(file);
+        picture.LoadFromFile(WorkFile(s.Name));
         s.Image->SetPicture(picture);
     } catch (const std::exception& e) {
-        problem = s.Name + ": " + ui::ExceptionText(e);
+        problem = PictureProblem(s.Name, ui::ExceptionText(e), TempDir());
         ShowEmpty(s, true);
         return false;
     }
@@ -225,24 +249,45 @@ const std::string& TFrSettings::TempDir() const
     return FrMain_.TempDir;
 }
 
+bool TFrSettings::HasWorkFolder() const
+{
+    return FrMain_.WorkFolder() && !TempDir().empty();
+}
+
+void TFrSettings::RequireWorkFolder() const
+{
+    // Without the work folder a slot's name would be a file of the current folder.
+    if (!HasWorkFolder()) throw rtl::EPathError("ZTMaker has no work folder.");
+}
+
+std::string TFrSettings::WorkFile(const std::string& Name) const
+{
+    RequireWorkFolder();
+    return TempDir() + Name;
+}
+
 // ---- backups ----
 
 void TFrSettings::TakeBackup(TSlot& s)
 {
-    *s.Backup = TempDir() + s.Name;
+    s.Backup->clear();
     s.Copy->Clear();
+    if (!HasWorkFolder()) return;
+    *s.Backup = WorkFile(s.Name);
     // A missing file has nothing to write back.
     if (!rtl::FileExists(*s.Backup)) return;
     try {
         s.Copy->LoadFromFile(*s.Backup);
     } catch (const std::exception& e) {
         // A picture that could not be read is named once already.
-        if (!s.Image->isHidden()) problems_.push_back(s.Name + ": " + ui::ExceptionText(e));
+        if (!s.Image->isHidden()) problems_.push_back(PictureProblem(s.Name, ui::ExceptionText(e), TempDir()));
     }
 }
 
 void TFrSettings::Restore()
 {
+    // Without a work folder no slot changed a file.
+    if (!HasWorkFolder()) return;
     for (TSlot& s : slot_) {
         if (!*s.Changed || s.Copy->Empty() || s.Backup->empty()) continue;
         try {
@@ -258,6 +303,7 @@ void TFrSettings::Restore()
 void TFrSettings::OpenSlot(int Slot)
 {
     TSlot& s = *SlotAt(Slot);
+    RequireWorkFolder();
     if (!s.Image->isHidden()
         && ui::Dialogs().MessageBox(kReplaceQuestion, "Confirm", ui::BoxIcon::Question, ui::BoxButtons::YesNo) == ui::mrNo)
         return;
@@ -284,15 +330,15 @@ void TFrSettings::OpenSlot(int Slot)
     // The slot's own file makes room for the new one: a picture of the same name keeps it.
     const std::string old = s.Name;
     const std::string fresh = PictureCopyName(FileNamePart(chosen), [&](const std::string& name) {
-        return name != old && InUse(TempDir() + name);
+        return name != old && InUse(WorkFile(name));
     });
     try {
-        rtl::WriteFileAtomic(TempDir() + fresh, bytes.data(), bytes.size());
+        rtl::WriteFileAtomic(WorkFile(fresh), bytes.data(), bytes.size());
     } catch (const std::exception& e) {
         ReportError(e);
         return;
     }
-    if (!old.empty() && old != fresh && rtl::FileExists(TempDir() + old)) std::remove((TempDir() + old).c_str());
+    if (!old.empty() && old != fresh && rtl::FileExists(WorkFile(old))) std::remove(WorkFile(old).c_str());
     SetSlotName(Slot, fresh);
     Proc(Slot, true);
     *s.Changed = true;
@@ -306,6 +352,7 @@ void TFrSettings::BtOpenIconClick() { OpenSlot(3); }
 
 void TFrSettings::DeleteSlot(int Slot)
 {
+    RequireWorkFolder();
     if (TUMain::MsgYesNo(kDeleteQuestion, "Conf") != ui::mrYes) return;
     Proc(Slot, false);
     *SlotAt(Slot)->Changed = true;
@@ -321,6 +368,7 @@ void TFrSettings::EditSlot(int Slot)
 {
     TSlot& s = *SlotAt(Slot);
     if (s.Name.empty()) return;
+    RequireWorkFolder();
     if (!TUMain::EditFile(TempDir(), s.Name)) TUMain::ExecuteFile(TempDir(), s.Name);
     s.Edit->hide();
     s.Refresh->show();
@@ -350,10 +398,11 @@ void TFrSettings::SaveSlotAs(int Slot)
 {
     TSlot& s = *SlotAt(Slot);
     if (s.Name.empty()) return;
+    const std::string file = WorkFile(s.Name);
     SVDlg.FileName = s.Name;
     if (!SVDlg.Execute()) return;
     // The slot's file as it is: the same format, nothing lost.
-    const std::vector<uint8_t> bytes = rtl::ReadFileBytes(TempDir() + s.Name);
+    const std::vector<uint8_t> bytes = rtl::ReadFileBytes(file);
     rtl::WriteFileAtomic(SVDlg.FileName, bytes.data(), bytes.size());
 }
 

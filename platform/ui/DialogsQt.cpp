@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ui {
@@ -48,6 +49,19 @@ QString FilterText(const std::vector<FileFilter>& filters)
     QStringList parts;
     for (const FileFilter& f : filters) parts << ShownFilter(f) + " (" + PatternList(QStr(f.patterns)) + ")";
     return parts.join(";;");
+}
+
+// Whether the selected (first) filter lets a file name pass, as the dialog's list filters:
+// by its wildcards, letter case counting.
+bool PassesFilter(const std::vector<FileFilter>& filters, const QString& name)
+{
+    if (filters.empty()) return true;
+    const QString file = name.mid(name.lastIndexOf('/') + 1);
+    for (const QString& pattern : PatternList(QStr(filters.front().patterns)).split(' ', Qt::SkipEmptyParts)) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
+        if (re.match(file).hasMatch()) return true;
+    }
+    return false;
 }
 
 class QtDialogs : public IDialogs {
@@ -121,7 +135,9 @@ public:
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
         dlg.setLabelText(QFileDialog::Accept, save ? "&Save" : "&Open");
         dlg.setLabelText(QFileDialog::Reject, "Cancel");
-        if (!fileName.empty()) dlg.selectFile(QStr(fileName));
+        // A given name is selected only when the filter shows its file: selecting a file the
+        // filter hides would put it into the list among the files of the filter.
+        if (!fileName.empty() && PassesFilter(filters, QStr(fileName))) dlg.selectFile(QStr(fileName));
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
         fileName = StdStr(dlg.selectedFiles().front());
         return true;

@@ -236,3 +236,40 @@ TEST(QtDialogs, FilePickersShowEachFilterOnceWithItsPatternsAndFilterByThem)
         }
     }
 }
+
+TEST(QtDialogs, APickerGivenTheNameOfAFileItsFilterHidesStillListsOnlyTheFilesOfTheFilter)
+{
+    zt_test::TempDir dir;
+    for (const char* name : {"d.png", "e.ztb", "notes.txt"}) dir.Write(name, "x");
+    const std::vector<ui::FileFilter> filters = {{"Zentrel Browser files (*.ztb)", "*.ztb"}};
+    // The name given, and what the name box then holds.
+    const std::pair<const char*, const char*> cases[] = {{"notes.txt", ""}, {"e.ztb", "e.ztb"}};
+    for (const bool save : {false, true}) {
+        for (const auto& [given, inBox] : cases) {
+            SCOPED_TRACE(std::string(given) + (save ? " (save)" : " (open)"));
+            std::vector<std::string> listed;
+            std::string typed;
+            WhenModal([&](QWidget* w) {
+                auto* dlg = qobject_cast<QFileDialog*>(w);
+                ASSERT_NE(dlg, nullptr);
+                auto* model = dlg->findChild<QFileSystemModel*>();
+                ASSERT_NE(model, nullptr);
+                const QModelIndex root = model->index(QString::fromStdString(dir.Path()));
+                QElapsedTimer t;
+                t.start();
+                while (t.elapsed() < 5000 && model->rowCount(root) < 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+                for (int row = 0; row < model->rowCount(root); ++row)
+                    listed.push_back(model->fileName(model->index(row, 0, root)).toStdString());
+                if (auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit")) typed = edit->text().toStdString();
+                dlg->reject();
+            });
+            std::string name = dir / given;
+            const bool chosen = save ? ui::Dialogs().SaveFile("Save As", filters, dir.Path(), name)
+                                     : ui::Dialogs().OpenFile("Open", filters, dir.Path(), name);
+            EXPECT_FALSE(chosen);
+            EXPECT_EQ(listed, std::vector<std::string>{"e.ztb"});
+            EXPECT_EQ(typed, inBox);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 // slots on generated BMP and JPEG files.
 #include "maker/TFrOpen.h"
 #include "maker/TFrSettings_Pictures.h"
+#include "platform/rtl/Exceptions.h"
 #include "tests/browser/WaitFor.h"
 #include "tests/maker/SettingsFixture.h"
 
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 using namespace zt_test;
 using maker::TFrSettings;
@@ -522,6 +526,7 @@ TEST(MakerSettings, DocumentPicturesThatCannotBeReadAreNamedOnceAndKeptAtOk)
     EXPECT_NE(text.find("missing.jpg"), std::string::npos) << text;
     EXPECT_NE(text.find("broken.jpg"), std::string::npos) << text;
     EXPECT_EQ(text.find("icon.bmp"), std::string::npos) << text;
+    EXPECT_EQ(text.find(s.m.TempDir), std::string::npos) << text;   // named as the document names it
     EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Error);
     EXPECT_EQ(Slot(s.d, 1), "missing.jpg|None|D--");
     EXPECT_EQ(Slot(s.d, 2), "broken.jpg|None|D--");
@@ -573,6 +578,171 @@ TEST(MakerSettings, PictureNamesThatAreNoBareNamesTouchNothingOutsideTheWorkFold
     s.d.BokClick();
     EXPECT_TRUE(s.List().empty());
     EXPECT_EQ(s.dialogs.Asked().size(), 4u);   // the picture dialogs and Delete questions only
+}
+
+TEST(MakerSettings, APictureCopyThatFailsMidwayLeavesTheSlotsPictureFileAndName)
+{
+    SettingsSetup s;
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    s.PutTemp("logo.jpg", logo);
+    s.Open({"Logo=logo.jpg"});
+    const auto files = s.WorkFiles();
+    // A file may grow to 4 KiB only: the copy of a larger picture fails after its first bytes.
+    const std::string big = PictureBytes("BMP", 120, 90);
+    ASSERT_GT(big.size(), 4096u);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    for (const char* chosen : {"other.bmp", "logo.jpg"}) {   // a new name, and the slot's own
+        const std::string path = s.Pic(std::string("big/") + chosen, big);
+        s.dialogs.Box(ui::mrYes).OpenFile(true, path).Box(ui::mrOK);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        s.d.BtOpen1Click();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error) << chosen;
+        EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES") << chosen;
+        EXPECT_EQ(s.WorkFiles(), files) << chosen;
+        EXPECT_FALSE(s.d.LogoChanged) << chosen;
+    }
+    std::signal(SIGXFSZ, oldSignal);
+    s.d.BokClick();
+    EXPECT_EQ(s.List(), Strings{"Logo=logo.jpg"});
+}
+
+TEST(MakerSettings, TheBackupsBelongToOneOpening)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SettingsSetup&)> act;   // on the first opening, confirmed with Ok
+        std::map<std::string, std::string> files;  // after a later opening's Cancel
+        Strings list;
+    };
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    const std::string other = PictureBytes("JPG", 50, 20, Qt::blue);
+    const Case cases[] = {
+        {"deleted",
+         [](SettingsSetup& s) {
+             s.dialogs.Box(ui::mrYes);
+             s.d.BtDelete1Click();
+         },
+         {}, {}},
+        {"replaced by a picture of the same name",
+         [&](SettingsSetup& s) {
+             s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("logo.jpg", other));
+             s.d.BtOpen1Click();
+         },
+         {{"logo.jpg", other}}, {"Logo=logo.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SettingsSetup s;
+        s.PutTemp("logo.jpg", logo);
+        s.Open({"Logo=logo.jpg"});
+        c.act(s);
+        s.d.BokClick();
+        s.d.FormActivate();
+        s.d.BitBtn2Click();
+        EXPECT_EQ(s.WorkFiles(), c.files) << c.what;
+        EXPECT_EQ(s.List(), c.list) << c.what;
+    }
+}
+
+TEST(MakerSettings, WithoutAWorkFolderThePictureSlotsRefuseAndTouchNothingElsewhere)
+{
+    MakerSetup s;
+    s.env.Dir().Write("windows-file", "x");
+    s.env.Set("ZENTREL_WINDOWS_DIR", s.env.Dir() / "windows-file");
+    s.dialogs.Box(ui::mrOK);   // the start's error
+    maker::TFrMain& m = s.Start();
+    TFrSettings d(m);
+    m.FrSettings = &d;
+    TempDir cwd;
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    cwd.Write("logo.jpg", logo);
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.Path());
+    m.Utils->RecList.Add("Logo=logo.jpg");
+
+    // The opening names the picture it cannot show, without any folder.
+    s.dialogs.Box(ui::mrOK);
+    d.FormActivate();
+    EXPECT_EQ(Last(s.dialogs).text,
+              "These pictures of the document could not be read and are shown as empty:\nlogo.jpg: ZTMaker has no work folder.");
+    EXPECT_EQ(Slot(d, 1), "logo.jpg|None|D--");
+    const size_t asked = s.dialogs.Asked().size();
+    // Refused before anything is asked.
+    EXPECT_THROW(d.BtOpen2Click(), rtl::EPathError);
+    EXPECT_THROW(d.BtDelete1Click(), rtl::EPathError);
+    EXPECT_THROW(d.BtEdit1Click(), rtl::EPathError);
+    EXPECT_THROW(d.BtSaveAs1Click(), rtl::EPathError);
+    EXPECT_EQ(s.dialogs.Asked().size(), asked);
+    d.BitBtn2Click();
+    std::filesystem::current_path(old);
+    EXPECT_EQ(ListTree(cwd.Path()), Strings{"logo.jpg"});
+    EXPECT_EQ(cwd.Read("logo.jpg"), logo);
+    EXPECT_EQ(Slot(d, 2), "|None|---");
+    EXPECT_TRUE(s.launcher.started.empty());
+}
+
+TEST(MakerSettings, ALongPictureNameIsShortenedInItsSlotAndShownWholeAsItsTooltip)
+{
+    SettingsSetup s;
+    const std::string name = "a very long name of the company logo picture, as a camera would never give it.jpg";
+    s.PutTemp(name, PictureBytes("JPG", 40, 30));
+    s.PutTemp("short.jpg", PictureBytes("JPG", 40, 30));
+    s.Open({"Logo=" + name, "Splash=short.jpg"});
+    s.d.show();
+    const QString shown = s.d.LabLogo->text();
+    EXPECT_TRUE(shown.startsWith("a very")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(".jpg")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("...")) << shown.toStdString();
+    EXPECT_LE(s.d.LabLogo->fontMetrics().horizontalAdvance(shown), s.d.LabLogo->contentsRect().width());
+    EXPECT_EQ(s.d.LabLogo->toolTip().toStdString(), name);
+    EXPECT_EQ(s.d.LabSplash->text(), "short.jpg");
+    EXPECT_TRUE(s.d.LabSplash->toolTip().isEmpty());
+    // Ok writes the whole name; a slot emptied loses its tooltip.
+    s.d.BokClick();
+    EXPECT_EQ(s.List(), (Strings{"Logo=" + name, "Splash=short.jpg"}));
+    s.d.FormActivate();
+    s.dialogs.Box(ui::mrYes);
+    s.d.BtDelete1Click();
+    EXPECT_TRUE(s.d.LabLogo->toolTip().isEmpty());
+    s.d.BitBtn2Click();
+}
+
+TEST(MakerSettings, EachPickerStartsWithoutTheNameOfAnotherChoice)
+{
+    SettingsSetup s;
+    s.Open({});
+    // The picture picker of one slot, then another's.
+    s.dialogs.OpenFile(true, s.Pic("a.jpg", PictureBytes("JPG", 20, 20)));
+    s.d.BtOpen1Click();
+    s.dialogs.OpenFile(false);
+    s.d.BtOpen2Click();
+    EXPECT_EQ(Last(s.dialogs).value, "");
+    EXPECT_EQ(Slot(s.d, 2), "|None|---");
+    // Save As suggests the slot's own name, whatever was chosen before.
+    s.dialogs.SaveFile(true, s.env.Dir() / "export.jpg");
+    s.d.BtSaveAs1Click();
+    EXPECT_EQ(Last(s.dialogs).value, "a.jpg");
+
+    // The document pickers: after a refused Open, and after a Save.
+    s.env.Dir().Write("docs/notes.txt", "not a document");
+    s.dialogs.OpenFile(true, s.Docs() + "/notes.txt");
+    EXPECT_THROW(s.m.TBOpenClick(), rtl::EPackError);
+    s.dialogs.OpenFile(false);
+    s.m.TBOpenClick();
+    EXPECT_EQ(Last(s.dialogs).value, "");
+    AddEntry(s.m, nullptr, ikMenuGroup, "G");
+    s.dialogs.SaveFile(true, s.Docs() + "/one.ztb").Box(ui::mrOK);
+    s.m.TBSaveClick();
+    s.dialogs.SaveFile(false);
+    s.m.TBSaveAsClick();
+    EXPECT_EQ(Last(s.dialogs).value, "");
+    s.dialogs.OpenFile(false);
+    s.m.TBOpenClick();
+    EXPECT_EQ(Last(s.dialogs).value, "");
 }
 
 TEST(MakerSettings, EditHandsTheFileToItsProgramAndRefreshShowsItAgain)

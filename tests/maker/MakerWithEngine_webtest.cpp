@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,50 @@ TEST(MakerHelp, EveryOpeningShowsTheStartOfTheHelpPageBelowTheProgramFolder)
     s.dialogs.Modal([&](QDialog& d) {
         d.show();
         EXPECT_TRUE(WaitFor([&] { return help.Web->LocationURL() == page; }));
+        d.hide();
+        return 0;
+    });
+    m.TBHelpClick();
+}
+
+TEST(MakerHelp, AnOpeningAfterTheHelpPageWasScrolledShowsItsStart)
+{
+    MakerSetup s;
+    s.env.Dir().Write("app/help/help.htm",
+                      "<html><body style='margin:0'><div style='height:6000px'>top</div>end</body></html>");
+    TFrMain& m = s.Start();
+    maker::TFrHelp help(m);
+    m.FrHelp = &help;
+    const std::string page = s.App() + "/help/help.htm";
+    QWebEnginePage* web = help.Web->View()->page();
+    int loads = 0;
+    // The help page's loads that have finished.
+    QObject::connect(web, &QWebEnginePage::loadFinished, [&](bool) {
+        if (help.Web->LocationURL() == page) ++loads;
+    });
+    // The page's scroll position as the page itself reports it.
+    const auto scrolled = [&] {
+        int y = -1;
+        web->runJavaScript("window.scrollY", [&](const QVariant& v) { y = v.toInt(); });
+        EXPECT_TRUE(WaitFor([&] { return y >= 0; }));
+        return y;
+    };
+
+    s.dialogs.Modal([&](QDialog& d) {
+        d.show();
+        EXPECT_TRUE(WaitFor([&] { return loads == 1 && help.Web->LocationURL() == page; }));
+        web->runJavaScript("window.scrollTo(0, 3000)");
+        EXPECT_TRUE(WaitFor([&] { return scrolled() == 3000; }));
+        d.hide();
+        return 0;
+    });
+    m.TBHelpClick();
+
+    s.dialogs.Modal([&](QDialog& d) {
+        const int before = loads;
+        d.show();
+        EXPECT_TRUE(WaitFor([&] { return loads > before && help.Web->LocationURL() == page; }));
+        EXPECT_EQ(scrolled(), 0);
         d.hide();
         return 0;
     });

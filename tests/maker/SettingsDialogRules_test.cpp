@@ -182,3 +182,20 @@ TEST(SettingsDialogRules, ALongNameIsShortenedToWhatAPackItemHoldsKeepingItsExte
     EXPECT_EQ(PictureCopyName(longExt, [&](const std::string& n) { return n == longExt.substr(0, 84); }),
               longExt.substr(0, 81) + "(2)");
 }
+
+TEST(SettingsDialogRules, APictureProblemNamesTheFileAsTheDocumentDoes)
+{
+    const std::string work = "/home/a/.local/state/zentrel/Temp/ZentrelMaker/77-abcdef/files/";
+    struct Case {
+        std::string error;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"Cannot open file " + work + "logo.jpg", "logo.jpg: Cannot open file logo.jpg"},
+        {"Bitmap image is not valid", "logo.jpg: Bitmap image is not valid"},
+        {"JPEG error in " + work + "logo.jpg (" + work + "logo.jpg)", "logo.jpg: JPEG error in logo.jpg (logo.jpg)"},
+        {"", "logo.jpg: "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PictureProblem("logo.jpg", c.error, work), c.told) << c.error;
+    EXPECT_EQ(PictureProblem("a.jpg", "Cannot open file a.jpg", ""), "a.jpg: Cannot open file a.jpg");
+}

@@ -31,6 +31,17 @@ bool SplitPath(const std::string& path, std::string& folder, std::string& name)
 
 TDeleteResult Failed() { return errno == ENOENT ? TDeleteResult::Gone : TDeleteResult::Kept; }
 
+TDeleteCheckedHook& CheckedHook()
+{
+    static TDeleteCheckedHook hook;
+    return hook;
+}
+
+void Checked(const std::string& path)
+{
+    if (CheckedHook()) CheckedHook()(path);
+}
+
 // Blanks around the equals sign of a key line do not count.
 std::string Trim(const std::string& s) { return TrimChars(" \t", TrimChars(" \t", s, false, false), true, false); }
 
@@ -101,6 +112,7 @@ TDeleteResult DeleteFileAt(const std::string& Path, const std::string& MarkedFor
             now.st_ino != st.st_ino)
             return TDeleteResult::Kept;
     }
+    Checked(Path);
     if (::unlinkat(dir.Get(), name.c_str(), 0) == 0) return TDeleteResult::Removed;
     return Failed();
 }
@@ -111,8 +123,16 @@ TDeleteResult RemoveDirAt(const std::string& Path)
     if (!SplitPath(Path, folder, name)) return TDeleteResult::Kept;
     rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return Failed();
+    Checked(Path);
     if (::unlinkat(dir.Get(), name.c_str(), AT_REMOVEDIR) == 0) return TDeleteResult::Removed;
     return Failed();
+}
+
+TDeleteCheckedHook SetDeleteCheckedHook(TDeleteCheckedHook Hook)
+{
+    TDeleteCheckedHook old = std::move(CheckedHook());
+    CheckedHook() = std::move(Hook);
+    return old;
 }
 
 bool ListDirAt(const std::string& Path, std::vector<std::string>& Names)

@@ -4,6 +4,7 @@
 // is deleted inside the last one. A folder that was checked and then swapped for a link
 // therefore leads nowhere: what was checked is what is deleted, or nothing is.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ enum class TDeleteResult {
 TDeleteResult DeleteFileAt(const std::string& Path, const std::string& MarkedFor = "");
 // Removes the empty folder at Path (never a symbolic link).
 TDeleteResult RemoveDirAt(const std::string& Path);
+// Called inside DeleteFileAt and RemoveDirAt with the entry's path once it has been checked
+// in its opened folder, just before it is deleted there; tests put a race there. Returns the
+// hook it replaces (an empty function: none).
+using TDeleteCheckedHook = std::function<void(const std::string& Path)>;
+TDeleteCheckedHook SetDeleteCheckedHook(TDeleteCheckedHook Hook);
+
 // The names in the real folder at Path, without "." and ".."; false when it cannot be listed.
 bool ListDirAt(const std::string& Path, std::vector<std::string>& Names);
 

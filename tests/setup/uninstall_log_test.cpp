@@ -2,6 +2,7 @@
 #include "common/UC_UnInstall_Execute.h"
 
 #include "common/UC_UnInstall.h"
+#include "common/UC_UnInstall_Files.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/DesktopEntry.h"
@@ -410,6 +411,51 @@ TEST(UninstallRace, AFolderSwappedForALinkAfterTheCheckLeadsNowhere)
         EXPECT_EQ(tmp.Read("outside/f.txt"), "not ours");
         EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
         EXPECT_EQ(remaining.size(), 1u);
+    }
+}
+
+// The same swap after the deletion's own checks (the folders opened, the entry looked at, a
+// launcher's mark read), just before the entry goes: what was checked is what goes, and the
+// outside keeps its file, its launcher and its empty folder.
+TEST(UninstallRace, AFolderSwappedForALinkInsideTheDeletionLeadsNowhere)
+{
+    RegistryEnv reg;
+    TempDir tmp;
+    const std::string inst = tmp / "inst";
+    const std::string desktop = tmp / "Desktop";
+    const struct {
+        std::string line;
+        std::string folder;   // the folder swapped for a link to "outside"
+        std::string name;     // the entry's name in it
+    } cases[] = {
+        {"[DelFile]%" + inst + "/sub/f.txt", inst + "/sub", "f.txt"},
+        {"[DelDir]%" + inst + "/sub/d", inst + "/sub", "d"},
+        {"[DelFile]%" + desktop + "/ZTMaker ShortCut.desktop", desktop, "ZTMaker ShortCut.desktop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        for (const char* d : {"inst", "Desktop", "outside", "away"}) fs::remove_all(tmp / d);
+        tmp.Write("inst/sub/f.txt", "ours");
+        tmp.MakeDir("inst/sub/d");
+        tmp.Write("Desktop/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
+        tmp.Write("outside/f.txt", "not ours");
+        tmp.MakeDir("outside/d");
+        tmp.Write("outside/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
+        std::vector<std::string> checked;
+        TDeleteCheckedHook previous = SetDeleteCheckedHook([&](const std::string& path) {
+            checked.push_back(path);
+            fs::rename(c.folder, tmp / "away");
+            fs::create_directory_symlink(tmp / "outside", c.folder);
+        });
+        zt_test::RecordingSink sink(rtl::idOK);
+        std::vector<std::string> remaining;
+        ExecuteUninstall({c.line}, TUninstallScope(inst, {desktop}, ""), nullptr, &remaining);
+        SetDeleteCheckedHook(previous);
+        ASSERT_EQ(checked.size(), 1u);
+        EXPECT_TRUE(fs::exists(tmp / "outside/f.txt"));
+        EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
+        EXPECT_TRUE(fs::exists(tmp / "outside/ZTMaker ShortCut.desktop"));
+        EXPECT_FALSE(fs::exists(tmp / ("away/" + c.name)));   // the entry that was checked went
     }
 }
 

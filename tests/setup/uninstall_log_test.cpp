@@ -203,7 +203,10 @@ protected:
         tmp.Write("apps/ZTB_1.0/help/help.htm", "h");
         tmp.Write("quick-launch/ZTBrowser ShortCut.desktop", Launcher(Mark(inst)));
         tmp.Write("Desktop/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
-        tmp.Write("applications/Zentrel Browser/Uninstall.desktop", Launcher(Mark(inst)));
+        tmp.Write("applications/Zentrel Browser/Uninstall.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Uninstall\nExec=" +
+                      win::DesktopExecValue({root + "/windows/Uninstall_ZTB", "#uninstall", inst + "/uinst.log"}) +
+                      "\n" + Mark(inst));
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "UninstallString", "x");
         lines = {
@@ -279,8 +282,9 @@ TEST_F(UninstallRun, CancelTouchesNothing)
 }
 
 // A folder holding a file of the user's and a folder in place of a listed file stay. The
-// closing message counts what remains and names the first; the uninstall entry and the log
-// stay, and once the user has cleared the way, running the log again finishes the work.
+// closing message counts what remains and names the first; the uninstall entry, the log and
+// the launcher that starts Uninstall stay, and once the user has cleared the way, running the
+// log again finishes the work.
 TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
 {
     tmp.Write("apps/ZTB_1.0/help/added later.txt", "user");
@@ -299,7 +303,9 @@ TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
     EXPECT_TRUE(fs::exists(inst + "/help/added later.txt"));
     EXPECT_FALSE(fs::exists(inst + "/help/help.htm"));
     EXPECT_FALSE(fs::exists(desktop + "/ZTMaker ShortCut.desktop"));
+    EXPECT_FALSE(fs::exists(quick));
     EXPECT_TRUE(fs::exists(inst + "/uinst.log"));
+    EXPECT_EQ(zt_test::ListTree(programs), (std::vector<std::string>{"Zentrel Browser/", "Zentrel Browser/Uninstall.desktop"}));
     win::TRegistry r(win::HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(r.OpenKey(UKey, false));
     EXPECT_EQ(r.GetValueNames(), (std::vector<std::string>{"DisplayName", "UninstallString"}));
@@ -310,6 +316,7 @@ TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
     EXPECT_TRUE(remaining.empty());
     EXPECT_EQ(sink.Texts().back(), "Uninstall completed.");
     EXPECT_FALSE(fs::exists(root + "/apps"));
+    EXPECT_TRUE(zt_test::ListTree(programs).empty());
     EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
 }
 
@@ -603,6 +610,31 @@ TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
         const std::string path = entry.substr(entry.find('%') + 1);
         EXPECT_EQ(remaining, path == programs ? std::vector<std::string>{} : std::vector<std::string>{path});
     }
+}
+
+// The folders that hold the desktop and Quick Launch folders may go, as Install makes them on
+// the way; none beside them, nor the home folder or one above it, nor the programs folder.
+TEST(UninstallTampered, OnlyTheFoldersHoldingTheLauncherFoldersGoBesideThem)
+{
+    TempDir tmp;
+    const char* old = std::getenv("HOME");
+    std::string saved = old ? old : "";
+    setenv("HOME", (tmp / "home").c_str(), 1);
+    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "data/zentrel/quick-launch",
+                          "data/zentrel/other", "data/zentrel-2", "data/applications", "apps/ZTB_1.0"})
+        tmp.MakeDir(d);
+    const TUninstallScope scope(tmp / "apps/ZTB_1.0", {tmp / "home/Work/Desktop", tmp / "data/zentrel/quick-launch",
+                                                       tmp / "data/applications"},
+                                tmp / "data/applications");
+    for (const char* goes : {"home/Work", "data/zentrel", "data", "data/zentrel/quick-launch", "home/Work/Desktop"})
+        EXPECT_EQ(scope.DirToRemove(tmp / goes), fs::canonical(tmp / goes).string()) << goes;
+    for (const std::string& stays : {tmp / "home", tmp.Path(), std::string("/"), tmp / "home/Work2", tmp / "home/Workshop",
+                                     tmp / "data/zentrel/other", tmp / "data/zentrel-2", tmp / "data/applications"})
+        EXPECT_EQ(scope.DirToRemove(stays), "") << stays;
+    // Without an installation folder nothing is ours.
+    EXPECT_EQ(TUninstallScope("/", {tmp / "data/zentrel/quick-launch"}, "").DirToRemove(tmp / "data/zentrel"), "");
+    if (old) setenv("HOME", saved.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 TEST(UninstallTampered, RootAndHomeAreNoInstallationFolder)

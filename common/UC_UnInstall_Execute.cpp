@@ -2,6 +2,7 @@
 #include "common/UC_UnInstall_Execute.h"
 
 #include "common/UC_UnInstall.h"
+#include "common/UC_UnInstall_DocumentType.h"
 #include "common/UC_UnInstall_Files.h"
 
 #include "platform/rtl/MessageSink.h"
@@ -355,6 +356,8 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
                             rtl::mbOKCancel | rtl::mbIconQuestion) != rtl::idOK)
         return false;
 
+    // Decided while the program the document type names is still there.
+    const bool ownDocumentType = DocumentTypeOfInstallation(Scope);
     std::vector<std::string> remaining;
     // Whether a folder that was not removed counts as remaining: inside the installation
     // folder whatever kept it; outside it only when the system refused, not when others have
@@ -422,6 +425,15 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
         if (TUninstallScope::KeyToDelete(v.Key).empty() && KeyThere(v.Root, v.Key, &v.Value)) keepEntry = true;
     for (const TDelKey& k : list.KeyList)
         if (TUninstallScope::KeyToDelete(k.Key).empty() && KeyThere(k.Root, k.Key, nullptr)) keepEntry = true;
+    // The ".ztb" document type, when it starts this installation's ZTMaker, goes with the entry.
+    if (ownDocumentType && !keepEntry) {
+        try {
+            RemoveDocumentType();
+        } catch (const rtl::Exception&) {
+            remaining.push_back(std::string("the document type ") + DocumentTypeName);
+            keepEntry = true;
+        }
+    }
 
     win::TRegistry reg;
     for (const TDelVal& v : list.ValueList) {

@@ -6,9 +6,12 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/DesktopEntry.h"
+#include "platform/win/FileTypes.h"
 #include "platform/win/Registry.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TempDir.h"
+#include "tests/win/FakeLauncher.h"
+#include "tests/win/WinTestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -463,6 +466,65 @@ TEST(UninstallRace, AFolderSwappedForALinkInsideTheDeletionLeadsNowhere)
         EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
         EXPECT_TRUE(fs::exists(tmp / "outside/ZTMaker ShortCut.desktop"));
         EXPECT_FALSE(fs::exists(tmp / ("away/" + c.name)));   // the entry that was checked went
+    }
+}
+
+// The document type as ZTMaker registers it at every start, for the program at program.
+void RegisterDocumentType(const std::string& program)
+{
+    win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+    ASSERT_TRUE(reg.OpenKey("\\.ztb", true));
+    reg.WriteString("", "ZT_Maker");
+    ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\open\\command", true));
+    reg.WriteString("", win::QuoteRegisteredCommand(program + " %1"));
+    ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\DefaultIcon", true));
+    reg.WriteString("", program + ",0");
+    win::SyncDesktopFileType("ZT_Maker");
+}
+
+// The ".ztb" association goes with the installation whose ZTMaker it starts, once nothing
+// else remains; one that starts another copy of ZTMaker stays.
+TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
+{
+    const struct {
+        const char* name;
+        bool ours;
+        bool userFile;   // a file of the user's keeps the installation folder
+        bool goes;
+    } cases[] = {
+        {"ours", true, false, true},
+        {"another copy", false, false, false},
+        {"ours, something remains", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt_test::WinTestEnv env;
+        zt_test::FakeLauncher fake;
+        const std::string inst = env.Dir() / "my apps/ZTB_1.0";
+        const std::string other = env.Dir() / "other/ZTB_1.0";
+        for (const std::string& dir : {inst, other}) {
+            zt_test::WriteFile(dir + "/ZTMaker", "m");
+            zt_test::WriteFile(dir + "/ZTMaker.png", "PNG");
+        }
+        if (c.userFile) zt_test::WriteFile(inst + "/mine.txt", "mine");
+        RegisterDocumentType((c.ours ? inst : other) + "/ZTMaker");
+        const std::string data = env.DataHome();
+        const std::vector<std::string> files = {data + "/applications/zentrel-ZT_Maker.desktop",
+                                                data + "/mime/packages/zentrel-ztb.xml", data + "/icons/zentrel-zt_maker.png"};
+        for (const std::string& f : files) ASSERT_TRUE(fs::exists(f)) << f;
+        fake.ran.clear();
+
+        zt_test::RecordingSink sink(rtl::idOK);
+        std::vector<std::string> remaining;
+        ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/ZTMaker.png", "[DelDir]%" + inst},
+                         TUninstallScope(inst, {}, ""), nullptr, &remaining);
+        EXPECT_EQ(remaining.empty(), !c.userFile);
+        win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+        EXPECT_EQ(reg.KeyExists("\\.ztb"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker"), !c.goes);
+        for (const std::string& f : files) EXPECT_EQ(fs::exists(f), !c.goes) << f;
+        const std::vector<std::string> update = {"update-mime-database", data + "/mime"};
+        EXPECT_EQ(std::find(fake.ran.begin(), fake.ran.end(), update) != fake.ran.end(), c.goes);
     }
 }
 

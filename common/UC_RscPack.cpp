@@ -545,7 +545,7 @@ void TRscPackItemControl::ExtractWithLog(const std::string& DestDir, TUInstLog* 
         }
         {   // the new file takes its place only when complete, and before it is logged and
             // reported; a file whose data fails midway is removed
-            rtl::TFileReplacement out(dirFd.Get(), name, fileName, 0644);
+            rtl::TFileReplacement out(dirFd.Get(), name, fileName, 0666);
             if (item.Size != 0) ExtractItem(static_cast<int>(i), &out.Stream());
             out.Commit();
         }

@@ -206,6 +206,7 @@ public:
     // Folders in table order, then files in item order; each written folder and file is
     // recorded in Log when one is given. Never writes into what is already there: an
     // existing file is replaced by a new one, an existing symbolic link raises EPathError.
+    // Every file written is a new one with the mode the umask leaves of 0666.
     // A file whose data cannot be written completely leaves nothing behind (a file that was
     // there keeps its content) and is not recorded.
     void ExtractWithLog(const std::string& DestDir, TUInstLog* Log);

@@ -2,6 +2,7 @@
 #include "common/UC_UnInstall_Execute.h"
 
 #include "common/UC_UnInstall.h"
+#include "common/UC_UnInstall_DocumentType.h"
 #include "common/UC_UnInstall_Files.h"
 
 #include "platform/rtl/MessageSink.h"
@@ -196,6 +197,14 @@ bool TUninstallScope::IsInstallParent(const std::string& dir) const
     return !installDir_.empty() && dir != "/" && IsUnder(installDir_, dir) && !IsUnder(home_, dir);
 }
 
+bool TUninstallScope::IsLauncherParent(const std::string& dir) const
+{
+    if (installDir_.empty() || dir == "/" || IsUnder(home_, dir)) return false;
+    for (const std::string& d : launcherDirs_)
+        if (d != programsDir_ && d != dir && IsUnder(d, dir)) return true;
+    return false;
+}
+
 std::string TUninstallScope::FileToDelete(const std::string& Path) const
 {
     std::string entry = ResolveEntry(Path);
@@ -222,7 +231,8 @@ std::string TUninstallScope::DirToRemove(const std::string& Path) const
     if (entry.empty()) return "";
     struct stat st;
     if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-    if (IsUnder(entry, installDir_) || IsInstallParent(entry) || IsGroupDir(entry)) return entry;
+    if (IsUnder(entry, installDir_) || IsInstallParent(entry) || IsGroupDir(entry) || IsLauncherParent(entry))
+        return entry;
     // The desktop and Quick Launch folders, when Install made them; never the programs folder.
     if (entry != programsDir_ && IsLauncherDir(entry)) return entry;
     return "";
@@ -346,10 +356,24 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
                             rtl::mbOKCancel | rtl::mbIconQuestion) != rtl::idOK)
         return false;
 
+    // Decided while the program the document type names is still there.
+    const bool ownDocumentType = DocumentTypeOfInstallation(Scope);
     std::vector<std::string> remaining;
-    // The log and the folders that hold it go last, and only when nothing else remains.
+    // Whether a folder that was not removed counts as remaining: inside the installation
+    // folder whatever kept it; outside it only when the system refused, not when others have
+    // put something into it.
+    auto FolderStays = [&](TDeleteResult result, const std::string& target) {
+        return result == TDeleteResult::Kept ||
+               (result == TDeleteResult::NotEmpty && IsUnder(target, Scope.InstallDir()));
+    };
+    // The log, the launchers that start Uninstall and the folders that hold them go last, and
+    // only when nothing else remains: until then Uninstall can be run again.
     bool logListed = false;
     std::vector<std::string> logChain;   // deepest first
+    struct TLast {
+        std::string Entry, Target;
+    };
+    std::vector<TLast> lastLaunchers, lastDirs;
 
     for (const std::string& file : list.FileList) {
         ReportProgress(file);
@@ -362,9 +386,14 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
             logListed = true;
             continue;
         }
+        const bool launcher = Scope.IsLauncher(target);
+        std::string text;
+        if (launcher && ReadLauncherAt(target, text) && LauncherRunsUninstaller(text)) {
+            lastLaunchers.push_back({file, target});
+            continue;
+        }
         BeforeDelete(target);
-        if (DeleteFileAt(target, Scope.IsLauncher(target) ? Scope.InstallDir() : "") == TDeleteResult::Kept)
-            remaining.push_back(file);
+        if (DeleteFileAt(target, launcher ? Scope.InstallDir() : "") == TDeleteResult::Kept) remaining.push_back(file);
     }
     for (auto it = list.DirList.rbegin(); it != list.DirList.rend(); ++it) {
         ReportProgress(*it);
@@ -377,8 +406,13 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
             if (std::find(logChain.begin(), logChain.end(), target) == logChain.end()) logChain.push_back(target);
             continue;
         }
+        if (std::any_of(lastLaunchers.begin(), lastLaunchers.end(),
+                        [&](const TLast& l) { return IsUnder(ParentOf(l.Target), target); })) {
+            lastDirs.push_back({*it, target});
+            continue;
+        }
         BeforeDelete(target);
-        if (RemoveDirAt(target) == TDeleteResult::Kept) remaining.push_back(*it);
+        if (FolderStays(RemoveDirAt(target), target)) remaining.push_back(*it);
     }
     std::sort(logChain.begin(), logChain.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     const TLogChain chain = SortLogChain(logChain, logFile, logListed);
@@ -391,6 +425,15 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
         if (TUninstallScope::KeyToDelete(v.Key).empty() && KeyThere(v.Root, v.Key, &v.Value)) keepEntry = true;
     for (const TDelKey& k : list.KeyList)
         if (TUninstallScope::KeyToDelete(k.Key).empty() && KeyThere(k.Root, k.Key, nullptr)) keepEntry = true;
+    // The ".ztb" document type, when it starts this installation's ZTMaker, goes with the entry.
+    if (ownDocumentType && !keepEntry) {
+        try {
+            RemoveDocumentType();
+        } catch (const rtl::Exception&) {
+            remaining.push_back(std::string("the document type ") + DocumentTypeName);
+            keepEntry = true;
+        }
+    }
 
     win::TRegistry reg;
     for (const TDelVal& v : list.ValueList) {
@@ -427,13 +470,23 @@ bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallSco
     reg.CloseKey();
 
     if (remaining.empty()) {
+        for (const TLast& l : lastLaunchers) {
+            BeforeDelete(l.Target);
+            if (DeleteFileAt(l.Target, Scope.InstallDir()) == TDeleteResult::Kept) remaining.push_back(l.Entry);
+        }
+        for (const TLast& d : lastDirs) {
+            BeforeDelete(d.Target);
+            if (FolderStays(RemoveDirAt(d.Target), d.Target)) remaining.push_back(d.Entry);
+        }
+    }
+    if (remaining.empty()) {
         if (logListed) {
             BeforeDelete(logFile);
             if (DeleteFileAt(logFile) == TDeleteResult::Kept) remaining.push_back(logFile);
         }
         for (const std::string& dir : chain.Removable) {
             BeforeDelete(dir);
-            if (RemoveDirAt(dir) == TDeleteResult::Kept) remaining.push_back(dir);
+            if (FolderStays(RemoveDirAt(dir), dir)) remaining.push_back(dir);
         }
     }
 

@@ -92,9 +92,9 @@ public:
     // Files: anything under the installation folder, and launchers (".desktop") directly in a
     // launcher folder or a group folder, which go only when their mark names the installation
     // folder (IsLauncher). Folders: real folders under the installation folder, the folders
-    // that hold it (Install makes them on the way; never the root folder, the home folder or
-    // one above it), the group folders, and the desktop and Quick Launch folders; never the
-    // programs folder itself.
+    // that hold it, the group folders, the desktop and Quick Launch folders and the folders
+    // that hold them (Install makes them on the way; never the root folder, the home folder or
+    // one above it); never the programs folder itself.
     std::string FileToDelete(const std::string& Path) const;
     std::string DirToRemove(const std::string& Path) const;
     // Whether a path FileToDelete gave is a launcher outside the installation folder.
@@ -113,6 +113,7 @@ private:
     bool IsLauncherDir(const std::string& dir) const;
     bool IsGroupDir(const std::string& dir) const;
     bool IsInstallParent(const std::string& dir) const;
+    bool IsLauncherParent(const std::string& dir) const;
 
     std::string installDir_;
     std::string home_;
@@ -130,14 +131,19 @@ TUninstallHook SetBeforeDeleteHook(TUninstallHook Hook);
 // sink; a plain question of ours when the log has none), then deletes the files in log order
 // and removes the folders in reverse log order, through opened folders (UC_UnInstall_Files.h).
 // Only when nothing of them remains are the registry values deleted in log order and the keys
-// in reverse log order, and then the log itself with the folders that hold it. Each entry is
-// reported before it is handled. Entries outside Scope are never touched.
+// in reverse log order, the ".ztb" document type when it starts this installation's ZTMaker
+// (UC_UnInstall_DocumentType.h), and then the launchers that start Uninstall, the log itself
+// and the folders that hold them. Each entry is reported before it is handled. Entries outside Scope
+// are never touched.
 // The closing text is shown when everything is gone; otherwise a message names how many
-// entries remain and the first of them, and the uninstall entry and the log stay so that
-// Uninstall can be run again. An entry remains when what it names is still there after the
-// run: it could not be removed, or Scope refused it (a refused path that is not absolute or
-// holds "." or ".." always counts). The uninstall entry and the log, kept on purpose, and the
-// programs folder, which always stays, do not count. Remaining, when given, receives the texts of the remaining entries in the order they
-// were handled. False when the user did not confirm.
+// entries remain and the first of them, and the uninstall entry, the log and the launchers
+// that start Uninstall stay so that Uninstall can be run again. An entry remains when what it
+// names is still there after the run: it could not be removed, or Scope refused it (a refused
+// path that is not absolute or holds "." or ".." always counts). What is kept on purpose does
+// not count, nor does a folder outside the installation folder that still holds something (a
+// folder Install made that others have filled since; what of ours is in it counts by its own
+// entry), nor the programs folder, which always stays. Remaining, when given, receives the
+// texts of the remaining entries in the order they were handled. False when the user did not
+// confirm.
 bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallScope& Scope,
                       const TUninstallProgress& OnProgress, std::vector<std::string>* Remaining = nullptr);

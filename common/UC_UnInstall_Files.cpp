@@ -3,6 +3,7 @@
 #include "common/UC_ShellWrap.h"
 #include "common/UC_UnInstall_Execute.h"
 #include "platform/rtl/FolderChain.h"
+#include "platform/rtl/Text.h"
 #include "platform/win/DesktopEntry.h"
 
 #include <dirent.h>
@@ -31,19 +32,30 @@ bool SplitPath(const std::string& path, std::string& folder, std::string& name)
 
 TDeleteResult Failed() { return errno == ENOENT ? TDeleteResult::Gone : TDeleteResult::Kept; }
 
+TDeleteCheckedHook& CheckedHook()
+{
+    static TDeleteCheckedHook hook;
+    return hook;
+}
+
+void Checked(const std::string& path)
+{
+    if (CheckedHook()) CheckedHook()(path);
+}
+
 // Blanks around the equals sign of a key line do not count.
 std::string Trim(const std::string& s) { return TrimChars(" \t", TrimChars(" \t", s, false, false), true, false); }
 
-// Whether the launcher name in the folder dir (an open regular file, the same one lstat saw
-// as st) carries the mark of the installation folder markedFor.
-bool MarkedLauncher(int dir, const std::string& name, const struct stat& st, const std::string& markedFor)
+// The text of the launcher name in the folder dir, when it is a regular file of launcher size
+// and the same one lstat saw as st.
+bool ReadLauncher(int dir, const std::string& name, const struct stat& st, std::string& text)
 {
+    text.clear();
     if (!S_ISREG(st.st_mode) || st.st_size > MaxLauncherSize) return false;
     rtl::TFd file(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!file.Valid() || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
         return false;
-    std::string text;
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(file.Get(), buf, sizeof buf);
@@ -53,6 +65,15 @@ bool MarkedLauncher(int dir, const std::string& name, const struct stat& st, con
         text.append(buf, static_cast<size_t>(n));
         if (text.size() > static_cast<size_t>(MaxLauncherSize)) return false;
     }
+    return true;
+}
+
+// Whether the launcher name in the folder dir (the one lstat saw as st) carries the mark of
+// the installation folder markedFor.
+bool MarkedLauncher(int dir, const std::string& name, const struct stat& st, const std::string& markedFor)
+{
+    std::string text;
+    if (!ReadLauncher(dir, name, st, text)) return false;
     std::string mark = LauncherMark(text);
     if (mark.empty() || mark[0] != '/') return false;
     char resolved[PATH_MAX];
@@ -61,7 +82,11 @@ bool MarkedLauncher(int dir, const std::string& name, const struct stat& st, con
 
 } // namespace
 
-std::string LauncherMark(const std::string& Text)
+namespace {
+
+// The value of Key in the [Desktop Entry] group of a desktop entry's text, as written (the
+// blanks around the equals sign removed); false when the group has no such key.
+bool EntryValue(const std::string& Text, const std::string& Key, std::string& Value)
 {
     bool inEntry = false;
     size_t start = 0;
@@ -78,10 +103,41 @@ std::string LauncherMark(const std::string& Text)
         }
         size_t eq = line.find('=');
         if (!inEntry || eq == std::string::npos) continue;
-        if (Trim(line.substr(0, eq)) == LauncherInstallationKey)
-            return win::DesktopUnescapeString(Trim(line.substr(eq + 1)));
+        if (Trim(line.substr(0, eq)) == Key) {
+            Value = Trim(line.substr(eq + 1));
+            return true;
+        }
     }
-    return "";
+    return false;
+}
+
+} // namespace
+
+std::string LauncherMark(const std::string& Text)
+{
+    std::string value;
+    return EntryValue(Text, LauncherInstallationKey, value) ? win::DesktopUnescapeString(value) : "";
+}
+
+bool LauncherRunsUninstaller(const std::string& Text)
+{
+    std::string exec;
+    std::vector<std::string> argv;
+    if (!EntryValue(Text, "Exec", exec) || !win::DesktopSplitExec(exec, argv)) return false;
+    for (size_t i = 1; i < argv.size(); ++i)
+        if (rtl::SameText(argv[i], "#uninstall")) return true;
+    return false;
+}
+
+bool ReadLauncherAt(const std::string& Path, std::string& Text)
+{
+    Text.clear();
+    std::string folder, name;
+    if (!SplitPath(Path, folder, name)) return false;
+    rtl::TFd dir(rtl::OpenFolderPath(folder));
+    struct stat st {};
+    return dir.Valid() && ::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ReadLauncher(dir.Get(), name, st, Text);
 }
 
 TDeleteResult DeleteFileAt(const std::string& Path, const std::string& MarkedFor)
@@ -101,6 +157,7 @@ TDeleteResult DeleteFileAt(const std::string& Path, const std::string& MarkedFor
             now.st_ino != st.st_ino)
             return TDeleteResult::Kept;
     }
+    Checked(Path);
     if (::unlinkat(dir.Get(), name.c_str(), 0) == 0) return TDeleteResult::Removed;
     return Failed();
 }
@@ -111,8 +168,17 @@ TDeleteResult RemoveDirAt(const std::string& Path)
     if (!SplitPath(Path, folder, name)) return TDeleteResult::Kept;
     rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return Failed();
+    Checked(Path);
     if (::unlinkat(dir.Get(), name.c_str(), AT_REMOVEDIR) == 0) return TDeleteResult::Removed;
+    if (errno == ENOTEMPTY || errno == EEXIST) return TDeleteResult::NotEmpty;
     return Failed();
+}
+
+TDeleteCheckedHook SetDeleteCheckedHook(TDeleteCheckedHook Hook)
+{
+    TDeleteCheckedHook old = std::move(CheckedHook());
+    CheckedHook() = std::move(Hook);
+    return old;
 }
 
 bool ListDirAt(const std::string& Path, std::vector<std::string>& Names)

@@ -1,6 +1,7 @@
 #include "platform/win/FileTypes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -109,6 +110,26 @@ std::string DefaultValue(TRegistry& reg, const std::string& key)
     return reg.ReadString("");
 }
 
+// The extension keys whose default value names typeName.
+std::vector<std::string> TypeExtensions(TRegistry& reg, const std::string& typeName)
+{
+    reg.CloseKey();
+    std::vector<std::string> exts;
+    for (const auto& key : reg.GetKeyNames())
+        if (key.size() > 1 && key[0] == '.' && rtl::SameText(DefaultValue(reg, "\\" + key), typeName)) exts.push_back(key);
+    return exts;
+}
+
+std::string IconName(const std::string& typeName) { return "zentrel-" + rtl::LowerCase(SafeName(typeName)); }
+
+std::string MimePackageFile(const std::string& dataHome, const std::string& ext)
+{
+    return dataHome + "/mime/packages/zentrel-" + rtl::LowerCase(SafeName(ext.substr(1))) + ".xml";
+}
+
+// Deletes a file of ours; true when it went.
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
 } // namespace
 
 std::string MimeTypeForExtension(const std::string& ext)
@@ -193,29 +214,27 @@ std::string QuoteRegisteredCommand(const std::string& command)
     return out;
 }
 
+std::string RegisteredTypeCommand(const std::string& typeName)
+{
+    TRegistry reg(HKEY_CLASSES_ROOT);
+    if (!reg.OpenKey("\\" + typeName + "\\shell", false)) return "";
+    std::vector<std::string> verbs = reg.GetKeyNames();
+    std::string verb;
+    for (const auto& v : verbs)
+        if (rtl::SameText(v, "open")) verb = v;
+    if (verb.empty() && !verbs.empty()) verb = verbs.front();
+    return verb.empty() ? "" : DefaultValue(reg, "\\" + typeName + "\\shell\\" + verb + "\\command");
+}
+
 void SyncDesktopFileType(const std::string& typeName)
 {
     const std::string dataHome = XdgDataHome();
     TRegistry reg(HKEY_CLASSES_ROOT);
-
-    // The extensions of the type.
-    std::vector<std::string> exts;
-    for (const auto& key : reg.GetKeyNames())
-        if (key.size() > 1 && key[0] == '.' && rtl::SameText(DefaultValue(reg, "\\" + key), typeName)) exts.push_back(key);
-
-    // The command of its open verb, else its first verb.
-    std::string command;
-    if (reg.OpenKey("\\" + typeName + "\\shell", false)) {
-        std::vector<std::string> verbs = reg.GetKeyNames();
-        std::string verb;
-        for (const auto& v : verbs)
-            if (rtl::SameText(v, "open")) verb = v;
-        if (verb.empty() && !verbs.empty()) verb = verbs.front();
-        if (!verb.empty()) command = DefaultValue(reg, "\\" + typeName + "\\shell\\" + verb + "\\command");
-    }
+    const std::vector<std::string> exts = TypeExtensions(reg, typeName);
+    const std::string command = RegisteredTypeCommand(typeName);
     std::string iconSource = FindIconImage(IconFile(DefaultValue(reg, "\\" + typeName + "\\DefaultIcon")));
 
-    const std::string iconName = "zentrel-" + rtl::LowerCase(SafeName(typeName));
+    const std::string iconName = IconName(typeName);
     std::string iconPath;
     if (!iconSource.empty()) {
         iconPath = dataHome + "/icons/" + iconName + "." + Extension(iconSource);
@@ -236,8 +255,7 @@ void SyncDesktopFileType(const std::string& typeName)
         xml += "    <glob pattern=\"*" + XmlEscape(rtl::LowerCase(ext)) + "\"/>\n"
                "  </mime-type>\n"
                "</mime-info>\n";
-        std::string file = dataHome + "/mime/packages/zentrel-" + rtl::LowerCase(SafeName(ext.substr(1))) + ".xml";
-        mimeChanged |= WriteIfChanged(file, xml);
+        mimeChanged |= WriteIfChanged(MimePackageFile(dataHome, ext), xml);
     }
 
     bool desktopChanged = false;
@@ -261,6 +279,23 @@ void SyncDesktopFileType(const std::string& typeName)
         if (!iconPath.empty()) keys.push_back({"Icon", DesktopEscapeString(iconPath)});
         desktopChanged = WriteIfChanged(dataHome + "/applications/" + DesktopIdForType(typeName), DesktopEntryText(keys));
     }
+
+    if (mimeChanged) Launcher().Run({"update-mime-database", dataHome + "/mime"}, nullptr);
+    if (desktopChanged) Launcher().Run({"update-desktop-database", dataHome + "/applications"}, nullptr);
+}
+
+void UnregisterFileType(const std::string& typeName)
+{
+    const std::string dataHome = XdgDataHome();
+    TRegistry reg(HKEY_CLASSES_ROOT);
+    const std::vector<std::string> exts = TypeExtensions(reg, typeName);
+    for (const auto& ext : exts) reg.DeleteKey("\\" + ext);
+    if (!typeName.empty()) reg.DeleteKey("\\" + typeName);
+
+    bool mimeChanged = false;
+    for (const auto& ext : exts) mimeChanged |= RemoveFile(MimePackageFile(dataHome, ext));
+    bool desktopChanged = RemoveFile(dataHome + "/applications/" + DesktopIdForType(typeName));
+    for (const char* e : {".png", ".svg", ".xpm"}) RemoveFile(dataHome + "/icons/" + IconName(typeName) + e);
 
     if (mimeChanged) Launcher().Run({"update-mime-database", dataHome + "/mime"}, nullptr);
     if (desktopChanged) Launcher().Run({"update-desktop-database", dataHome + "/applications"}, nullptr);

@@ -30,4 +30,14 @@ std::string QuoteRegisteredCommand(const std::string& command);
 // (update-mime-database, update-desktop-database) through the launcher when present.
 void SyncDesktopFileType(const std::string& typeName);
 
+// The command of typeName's "open" verb in HKEY_CLASSES_ROOT, else of its first verb; empty
+// when it has none.
+std::string RegisteredTypeCommand(const std::string& typeName);
+
+// Takes typeName away: its key and every extension key whose default value names it go from
+// HKEY_CLASSES_ROOT, and so do the desktop's files SyncDesktopFileType wrote for it (the
+// application entry, the icon, the MIME package of each of those extensions); the desktop's
+// databases are updated when a file went.
+void UnregisterFileType(const std::string& typeName);
+
 } // namespace win

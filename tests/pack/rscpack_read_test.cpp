@@ -370,8 +370,28 @@ TEST(RscPackRead, ExistingFilesAreReplacedNotWrittenInto)
     ASSERT_EQ(::stat((t / "outside/a").c_str(), &st), 0);
     EXPECT_EQ(st.st_nlink, 1u);
     EXPECT_EQ(t.Read("d/sub/b"), "new b");
-    EXPECT_EQ(ModeOf(t / "d/sub/b") & 0022, 0u);   // a new file, not the old one's mode
+    EXPECT_EQ(ModeOf(t / "d/sub/b") & 0111, 0u);   // a new file, not the old one's mode
     EXPECT_EQ(ListTree(t / "d"), (std::vector<std::string> {"a", "sub/", "sub/b"}));
+}
+
+// Every extracted file is a new one with what the umask leaves of 0666, as the other writers
+// give, also where it replaces a file of another mode.
+TEST(RscPackRead, ExtractedFilesGetTheModeTheUmaskLeavesOf0666)
+{
+    TempDir t;
+    t.Write("src/a", "a");
+    t.Write("src/sub/b", "b");
+    PackFolders({t / "src"}, t / "p");
+    for (mode_t mask : TestUmasks()) {
+        SCOPED_TRACE(UmaskText(mask));
+        const std::string dest = t / ("d" + std::to_string(mask));
+        WriteFile(dest + "/sub/b", "old b");
+        ASSERT_EQ(::chmod((dest + "/sub/b").c_str(), 0700), 0);
+        UmaskScope scope(mask);
+        TRscPackCustom::CreateFromFile(t / "p")->ExtractTo(dest, "");
+        EXPECT_EQ(ModeOf(dest + "/a"), 0666 & ~mask);
+        EXPECT_EQ(ModeOf(dest + "/sub/b"), 0666 & ~mask);
+    }
 }
 
 TEST(RscPackRead, AFileWhoseDataFailsMidwayIsRemovedAndNotLogged)

@@ -426,26 +426,35 @@ TEST_F(InstallRun, InstallFolderChoice)
 TEST_F(InstallRun, ArchiveHoldingAFileInstallWritesItselfIsRefused)
 {
     // Where the Windows folder lies inside the installation folder, the uninstaller's copy is
-    // one of Install's own files there too.
+    // one of Install's own files there too. An installation folder reached through a symbolic
+    // link is the folder it leads to.
+    const std::string linked = env.Dir() / "linked/ZTB_1.0";
+    fs::create_directories(env.Dir() / "real");
+    fs::create_directory_symlink(env.Dir() / "real", env.Dir() / "linked");
     const struct {
         std::string item;   // under the staging folder; a trailing '/' makes a folder
         bool windowsInside;
+        bool throughLink;
     } refused[] = {
-        {"uinst.log", false},                 // would rewrite the log while it is written
-        {"UINST.LOG", false},                 // the same file on a drive that ignores letter case
-        {"uinst.log/", false},                // a folder in the log's place
-        {"win/Uninstall_ZTB", true},          // the uninstaller's copy
-        {"win", true},                        // a file in the place of the uninstaller's folder
+        {"uinst.log", false, false},          // would rewrite the log while it is written
+        {"UINST.LOG", false, false},          // the same file on a drive that ignores letter case
+        {"uinst.log/", false, false},         // a folder in the log's place
+        {"win/Uninstall_ZTB", true, false},   // the uninstaller's copy
+        {"win", true, false},                 // a file in the place of the uninstaller's folder
+        {"uinst.log", false, true},
+        {"win/Uninstall_ZTB", true, true},
     };
     for (const auto& c : refused) {
-        SCOPED_TRACE(c.item);
+        SCOPED_TRACE(c.item + (c.throughLink ? " through a link" : ""));
         const std::string stage = env.Dir() / ("stage-" + std::to_string(&c - refused));
         fs::copy(env.Dir() / "stage", stage, fs::copy_options::recursive);
         if (c.item.back() == '/') fs::create_directories(stage + "/" + c.item);
         else zt_test::WriteFile(stage + "/" + c.item, "[DelFile]%/home/someone/precious\r\n");
         WritePack(stage, archive);
-        if (c.windowsInside) setenv("ZENTREL_WINDOWS_DIR", (inst + "/win").c_str(), 1);
+        const std::string dir = c.throughLink ? linked : inst;
+        if (c.windowsInside) setenv("ZENTREL_WINDOWS_DIR", (dir + "/win").c_str(), 1);
         install::TForm1 form(source);
+        form.InstallDir = dir;
         ScriptedDialogs dialogs;
         dialogs.Box(ui::mrOK);
         form.Button5Click();
@@ -454,6 +463,7 @@ TEST_F(InstallRun, ArchiveHoldingAFileInstallWritesItselfIsRefused)
         EXPECT_NE(dialogs.Asked()[0].text.find("a file that Install writes itself"), std::string::npos)
             << dialogs.Asked()[0].text;
         ExpectNothingInstalled();
+        EXPECT_TRUE(zt_test::ListTree(env.Dir() / "real").empty());
         ExpectChoosingState(form);
     }
     // The same names deeper down, or beside the Windows folder elsewhere, are ordinary files.

@@ -30,18 +30,59 @@ namespace {
 
 const std::string UKey = std::string(UninstallKeyPrefix) + "Zentrel Browser";
 
-class UninstallWindow : public ::testing::Test {
-protected:
-    void SetUp() override { ui::InstallDialogMessageSink(); }
-    void TearDown() override { rtl::SetMessageSink({}); }
-    SetupEnv env;
-};
-
 // Lets the window's queued work run.
 void RunEvents()
 {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
+
+class UninstallWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ui::InstallDialogMessageSink(); }
+    void TearDown() override { rtl::SetMessageSink({}); }
+
+    // Installs a small product with the desktop launchers too, into a folder chosen with the
+    // browse button when one is given; the uninstall command of the entry it registers.
+    std::string InstallProduct(const std::string& chosen = "")
+    {
+        const auto& d = env.Dir();
+        d.Write("stage/ZTMaker", "m");
+        d.Write("stage/ZTBrowser", "b");
+        d.Write("stage/help/help.htm", "h");
+        d.Write("product/Uninstall_ZTB", "u");
+        {
+            TRscPackCustom pack;
+            pack.SetMode(rpmBuildLogged);
+            pack.ItemControl().AddDir(d / "stage/", true);
+            pack.SaveToFile(d / "product/data.arh");
+        }
+        install::TForm1 form(d / "product/");
+        form.CB3->setChecked(true);
+        ScriptedDialogs dialogs;
+        if (!chosen.empty()) dialogs.Folder(true, chosen);
+        dialogs.Box(ui::mrOK);
+        if (!chosen.empty()) form.Button4Click();
+        form.Button5Click();
+        EXPECT_EQ(dialogs.Asked().back().text, "Install completed.");
+        win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey(UKey, false)) return "";
+        return reg.ReadString("UninstallString");
+    }
+    // Runs Uninstall on command, answering both boxes with OK; the texts of the boxes.
+    static std::vector<std::string> RunUninstall(const std::string& command)
+    {
+        uninstall::TForm1 form(command);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK).Box(ui::mrOK);
+        form.show();
+        RunEvents();
+        std::vector<std::string> texts;
+        for (const auto& box : dialogs.Asked()) texts.push_back(box.text);
+        return texts;
+    }
+
+    SetupEnv env;
+};
 
 } // namespace
 
@@ -136,40 +177,13 @@ TEST_F(UninstallWindow, CancelKeepsEverything)
 // Install, then run the uninstall command that the registry entry holds.
 TEST_F(UninstallWindow, RemovesAWholeInstallation)
 {
-    const auto& d = env.Dir();
-    d.Write("stage/ZTMaker", "m");
-    d.Write("stage/ZTBrowser", "b");
-    d.Write("stage/help/help.htm", "h");
-    d.Write("product/Uninstall_ZTB", "u");
-    {
-        TRscPackCustom pack;
-        pack.SetMode(rpmBuildLogged);
-        pack.ItemControl().AddDir(d / "stage/", true);
-        pack.SaveToFile(d / "product/data.arh");
-    }
-    {
-        install::TForm1 form(d / "product/");
-        form.CB3->setChecked(true);
-        ScriptedDialogs dialogs;
-        dialogs.Box(ui::mrOK);
-        form.Button5Click();
-        ASSERT_EQ(dialogs.Asked().size(), 1u);
-    }
-    win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(reg.OpenKey(UKey, false));
-    const std::string command = reg.ReadString("UninstallString");
-    reg.CloseKey();
+    const std::string command = InstallProduct();
+    ASSERT_FALSE(command.empty());
     // Some files of the user's own stay, with the folder that holds them.
-    d.Write("home/Desktop/mine.txt", "mine");
+    env.Dir().Write("home/Desktop/mine.txt", "mine");
 
-    uninstall::TForm1 form(command);
-    ScriptedDialogs dialogs;
-    dialogs.Box(ui::mrOK).Box(ui::mrOK);
-    form.show();
-    RunEvents();
-    ASSERT_EQ(dialogs.Asked().size(), 2u);
-    EXPECT_EQ(dialogs.Asked()[0].text, "Do you really want to uninstall Zentrel Browser ?");
-    EXPECT_EQ(dialogs.Asked()[1].text, "Uninstall completed.");
+    EXPECT_EQ(RunUninstall(command),
+              (std::vector<std::string>{"Do you really want to uninstall Zentrel Browser ?", "Uninstall completed."}));
 
     // The folders Install made on the way go too; the desktop's own folders stay.
     EXPECT_FALSE(fs::exists(env.ProgramFiles()));
@@ -180,4 +194,29 @@ TEST_F(UninstallWindow, RemovesAWholeInstallation)
     EXPECT_EQ(zt_test::ListTree(env.Windows()), (std::vector<std::string>{"Uninstall_ZTB"}));
     EXPECT_FALSE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey));
     EXPECT_TRUE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UninstallKeyPrefix));
+}
+
+// A folder of the user's choice outside the data home, and every launcher place still to be
+// made with its parents: the desktop folder below a missing folder, and no data home at all
+// (Quick Launch and the programs folder lie in it). Uninstall removes everything Install made
+// but the programs folder, which is the desktop's, and the folders that hold it; the entry goes.
+TEST_F(UninstallWindow, RemovesAnInstallationIntoAChosenFolderWithTheLauncherFoldersItMade)
+{
+    env.Dir().Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Work/Desktop\"\n");
+    fs::remove_all(env.Home() + "/Desktop");
+    fs::remove_all(env.Home() + "/.local");
+    const std::string command = InstallProduct(env.Dir() / "custom/apps");
+    ASSERT_FALSE(command.empty());
+    EXPECT_TRUE(fs::exists(env.Home() + "/Work/Desktop/ZTMaker ShortCut.desktop"));
+    EXPECT_TRUE(fs::exists(env.QuickLaunch() + "/ZTMaker ShortCut.desktop"));
+    EXPECT_TRUE(fs::exists(env.Programs() + "/Zentrel Browser/Uninstall.desktop"));
+
+    EXPECT_EQ(RunUninstall(command),
+              (std::vector<std::string>{"Do you really want to uninstall Zentrel Browser ?", "Uninstall completed."}));
+    EXPECT_FALSE(fs::exists(env.Dir() / "custom"));
+    EXPECT_EQ(zt_test::ListTree(env.Home()),
+              (std::vector<std::string>{".config/", ".config/user-dirs.dirs", ".local/", ".local/share/",
+                                        ".local/share/applications/"}));
+    EXPECT_EQ(zt_test::ListTree(env.Windows()), (std::vector<std::string>{"Uninstall_ZTB"}));
+    EXPECT_FALSE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey));
 }

@@ -2,12 +2,16 @@
 #include "common/UC_UnInstall_Execute.h"
 
 #include "common/UC_UnInstall.h"
+#include "common/UC_UnInstall_Files.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/DesktopEntry.h"
+#include "platform/win/FileTypes.h"
 #include "platform/win/Registry.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TempDir.h"
+#include "tests/win/FakeLauncher.h"
+#include "tests/win/WinTestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +206,10 @@ protected:
         tmp.Write("apps/ZTB_1.0/help/help.htm", "h");
         tmp.Write("quick-launch/ZTBrowser ShortCut.desktop", Launcher(Mark(inst)));
         tmp.Write("Desktop/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
-        tmp.Write("applications/Zentrel Browser/Uninstall.desktop", Launcher(Mark(inst)));
+        tmp.Write("applications/Zentrel Browser/Uninstall.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Uninstall\nExec=" +
+                      win::DesktopExecValue({root + "/windows/Uninstall_ZTB", "#uninstall", inst + "/uinst.log"}) +
+                      "\n" + Mark(inst));
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "UninstallString", "x");
         lines = {
@@ -278,8 +285,9 @@ TEST_F(UninstallRun, CancelTouchesNothing)
 }
 
 // A folder holding a file of the user's and a folder in place of a listed file stay. The
-// closing message counts what remains and names the first; the uninstall entry and the log
-// stay, and once the user has cleared the way, running the log again finishes the work.
+// closing message counts what remains and names the first; the uninstall entry, the log and
+// the launcher that starts Uninstall stay, and once the user has cleared the way, running the
+// log again finishes the work.
 TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
 {
     tmp.Write("apps/ZTB_1.0/help/added later.txt", "user");
@@ -298,7 +306,9 @@ TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
     EXPECT_TRUE(fs::exists(inst + "/help/added later.txt"));
     EXPECT_FALSE(fs::exists(inst + "/help/help.htm"));
     EXPECT_FALSE(fs::exists(desktop + "/ZTMaker ShortCut.desktop"));
+    EXPECT_FALSE(fs::exists(quick));
     EXPECT_TRUE(fs::exists(inst + "/uinst.log"));
+    EXPECT_EQ(zt_test::ListTree(programs), (std::vector<std::string>{"Zentrel Browser/", "Zentrel Browser/Uninstall.desktop"}));
     win::TRegistry r(win::HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(r.OpenKey(UKey, false));
     EXPECT_EQ(r.GetValueNames(), (std::vector<std::string>{"DisplayName", "UninstallString"}));
@@ -309,6 +319,7 @@ TEST_F(UninstallRun, WhatRemainsIsNamedAndTheEntryAndTheLogStayForAnotherRun)
     EXPECT_TRUE(remaining.empty());
     EXPECT_EQ(sink.Texts().back(), "Uninstall completed.");
     EXPECT_FALSE(fs::exists(root + "/apps"));
+    EXPECT_TRUE(zt_test::ListTree(programs).empty());
     EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
 }
 
@@ -410,6 +421,110 @@ TEST(UninstallRace, AFolderSwappedForALinkAfterTheCheckLeadsNowhere)
         EXPECT_EQ(tmp.Read("outside/f.txt"), "not ours");
         EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
         EXPECT_EQ(remaining.size(), 1u);
+    }
+}
+
+// The same swap after the deletion's own checks (the folders opened, the entry looked at, a
+// launcher's mark read), just before the entry goes: what was checked is what goes, and the
+// outside keeps its file, its launcher and its empty folder.
+TEST(UninstallRace, AFolderSwappedForALinkInsideTheDeletionLeadsNowhere)
+{
+    RegistryEnv reg;
+    TempDir tmp;
+    const std::string inst = tmp / "inst";
+    const std::string desktop = tmp / "Desktop";
+    const struct {
+        std::string line;
+        std::string folder;   // the folder swapped for a link to "outside"
+        std::string name;     // the entry's name in it
+    } cases[] = {
+        {"[DelFile]%" + inst + "/sub/f.txt", inst + "/sub", "f.txt"},
+        {"[DelDir]%" + inst + "/sub/d", inst + "/sub", "d"},
+        {"[DelFile]%" + desktop + "/ZTMaker ShortCut.desktop", desktop, "ZTMaker ShortCut.desktop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        for (const char* d : {"inst", "Desktop", "outside", "away"}) fs::remove_all(tmp / d);
+        tmp.Write("inst/sub/f.txt", "ours");
+        tmp.MakeDir("inst/sub/d");
+        tmp.Write("Desktop/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
+        tmp.Write("outside/f.txt", "not ours");
+        tmp.MakeDir("outside/d");
+        tmp.Write("outside/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
+        std::vector<std::string> checked;
+        TDeleteCheckedHook previous = SetDeleteCheckedHook([&](const std::string& path) {
+            checked.push_back(path);
+            fs::rename(c.folder, tmp / "away");
+            fs::create_directory_symlink(tmp / "outside", c.folder);
+        });
+        zt_test::RecordingSink sink(rtl::idOK);
+        std::vector<std::string> remaining;
+        ExecuteUninstall({c.line}, TUninstallScope(inst, {desktop}, ""), nullptr, &remaining);
+        SetDeleteCheckedHook(previous);
+        ASSERT_EQ(checked.size(), 1u);
+        EXPECT_TRUE(fs::exists(tmp / "outside/f.txt"));
+        EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
+        EXPECT_TRUE(fs::exists(tmp / "outside/ZTMaker ShortCut.desktop"));
+        EXPECT_FALSE(fs::exists(tmp / ("away/" + c.name)));   // the entry that was checked went
+    }
+}
+
+// The document type as ZTMaker registers it at every start, for the program at program.
+void RegisterDocumentType(const std::string& program)
+{
+    win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+    ASSERT_TRUE(reg.OpenKey("\\.ztb", true));
+    reg.WriteString("", "ZT_Maker");
+    ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\open\\command", true));
+    reg.WriteString("", win::QuoteRegisteredCommand(program + " %1"));
+    ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\DefaultIcon", true));
+    reg.WriteString("", program + ",0");
+    win::SyncDesktopFileType("ZT_Maker");
+}
+
+// The ".ztb" association goes with the installation whose ZTMaker it starts, once nothing
+// else remains; one that starts another copy of ZTMaker stays.
+TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
+{
+    const struct {
+        const char* name;
+        bool ours;
+        bool userFile;   // a file of the user's keeps the installation folder
+        bool goes;
+    } cases[] = {
+        {"ours", true, false, true},
+        {"another copy", false, false, false},
+        {"ours, something remains", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt_test::WinTestEnv env;
+        zt_test::FakeLauncher fake;
+        const std::string inst = env.Dir() / "my apps/ZTB_1.0";
+        const std::string other = env.Dir() / "other/ZTB_1.0";
+        for (const std::string& dir : {inst, other}) {
+            zt_test::WriteFile(dir + "/ZTMaker", "m");
+            zt_test::WriteFile(dir + "/ZTMaker.png", "PNG");
+        }
+        if (c.userFile) zt_test::WriteFile(inst + "/mine.txt", "mine");
+        RegisterDocumentType((c.ours ? inst : other) + "/ZTMaker");
+        const std::string data = env.DataHome();
+        const std::vector<std::string> files = {data + "/applications/zentrel-ZT_Maker.desktop",
+                                                data + "/mime/packages/zentrel-ztb.xml", data + "/icons/zentrel-zt_maker.png"};
+        for (const std::string& f : files) ASSERT_TRUE(fs::exists(f)) << f;
+        fake.ran.clear();
+
+        zt_test::RecordingSink sink(rtl::idOK);
+        std::vector<std::string> remaining;
+        ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/ZTMaker.png", "[DelDir]%" + inst},
+                         TUninstallScope(inst, {}, ""), nullptr, &remaining);
+        EXPECT_EQ(remaining.empty(), !c.userFile);
+        win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+        EXPECT_EQ(reg.KeyExists("\\.ztb"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker"), !c.goes);
+        for (const std::string& f : files) EXPECT_EQ(fs::exists(f), !c.goes) << f;
+        const std::vector<std::string> update = {"update-mime-database", data + "/mime"};
+        EXPECT_EQ(std::find(fake.ran.begin(), fake.ran.end(), update) != fake.ran.end(), c.goes);
     }
 }
 
@@ -557,6 +672,31 @@ TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
         const std::string path = entry.substr(entry.find('%') + 1);
         EXPECT_EQ(remaining, path == programs ? std::vector<std::string>{} : std::vector<std::string>{path});
     }
+}
+
+// The folders that hold the desktop and Quick Launch folders may go, as Install makes them on
+// the way; none beside them, nor the home folder or one above it, nor the programs folder.
+TEST(UninstallTampered, OnlyTheFoldersHoldingTheLauncherFoldersGoBesideThem)
+{
+    TempDir tmp;
+    const char* old = std::getenv("HOME");
+    std::string saved = old ? old : "";
+    setenv("HOME", (tmp / "home").c_str(), 1);
+    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "data/zentrel/quick-launch",
+                          "data/zentrel/other", "data/zentrel-2", "data/applications", "apps/ZTB_1.0"})
+        tmp.MakeDir(d);
+    const TUninstallScope scope(tmp / "apps/ZTB_1.0", {tmp / "home/Work/Desktop", tmp / "data/zentrel/quick-launch",
+                                                       tmp / "data/applications"},
+                                tmp / "data/applications");
+    for (const char* goes : {"home/Work", "data/zentrel", "data", "data/zentrel/quick-launch", "home/Work/Desktop"})
+        EXPECT_EQ(scope.DirToRemove(tmp / goes), fs::canonical(tmp / goes).string()) << goes;
+    for (const std::string& stays : {tmp / "home", tmp.Path(), std::string("/"), tmp / "home/Work2", tmp / "home/Workshop",
+                                     tmp / "data/zentrel/other", tmp / "data/zentrel-2", tmp / "data/applications"})
+        EXPECT_EQ(scope.DirToRemove(stays), "") << stays;
+    // Without an installation folder nothing is ours.
+    EXPECT_EQ(TUninstallScope("/", {tmp / "data/zentrel/quick-launch"}, "").DirToRemove(tmp / "data/zentrel"), "");
+    if (old) setenv("HOME", saved.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 TEST(UninstallTampered, RootAndHomeAreNoInstallationFolder)

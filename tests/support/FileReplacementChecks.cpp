@@ -52,6 +52,17 @@ mode_t ModeOf(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
+const std::vector<mode_t>& TestUmasks()
+{
+    static const std::vector<mode_t> masks = {077, 022, 002, 000};
+    return masks;
+}
+
+std::string UmaskText(mode_t mask)
+{
+    return "umask 0" + std::to_string((mask >> 6) & 7) + std::to_string((mask >> 3) & 7) + std::to_string(mask & 7);
+}
+
 UmaskScope::UmaskScope(mode_t mask) : old_(::umask(mask)) {}
 UmaskScope::~UmaskScope() { ::umask(old_); }
 
@@ -76,8 +87,8 @@ FileSizeLimit::~FileSizeLimit()
 
 void ExpectReplacementRules(const std::function<void(const std::string& path)>& write)
 {
-    for (mode_t mask : {mode_t(077), mode_t(022)}) {
-        SCOPED_TRACE("umask 0" + std::to_string(mask >> 3) + std::to_string(mask & 7));
+    for (mode_t mask : TestUmasks()) {
+        SCOPED_TRACE(UmaskText(mask));
         TempDir t;
         UmaskScope scope(mask);
         for (const std::string name : {"new", "old"}) {

@@ -21,6 +21,11 @@ std::vector<SyncedFile> TakeSyncedFiles();
 
 mode_t ModeOf(const std::string& path);   // permission bits, -1 when missing
 
+// The umasks a new file's mode is checked under: 077 and 022 as users set them, and 002 and
+// 000, under which 0666 and 0644 less the umask differ.
+const std::vector<mode_t>& TestUmasks();
+std::string UmaskText(mode_t mask);   // "umask 0022"
+
 // Sets the umask for a scope.
 class UmaskScope {
 public:
@@ -47,7 +52,7 @@ private:
     void (*oldHandler_)(int);
 };
 
-// write(path) writes a complete file at path. For umask 077 and 022: a new file gets
+// write(path) writes a complete file at path. For each of TestUmasks: a new file gets
 // 0666 & ~umask, a file of mode 0640 rewritten keeps 0640; each is flushed with its full
 // content under a temporary name beside it, never under its own name after the rename; no
 // other file is left beside it.

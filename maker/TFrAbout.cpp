@@ -79,8 +79,10 @@ TFrAbout::TFrAbout(TFrMain& FrMain) : QDialog(&FrMain, Qt::Dialog | Qt::Frameles
 
 void TFrAbout::FormActivate()
 {
+    // Ok belongs to the about mode only: a box shown as the splash never shows it, whatever
+    // the box showed before.
+    BtOK->setVisible(!FSplash);
     if (FSplash) Timer1.SetEnabled(true);
-    else BtOK->setVisible(true);
 }
 
 void TFrAbout::Timer1Timer()
@@ -138,7 +140,8 @@ void TFrAbout::hideEvent(QHideEvent* event)
 void TFrAbout::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    // An activation that arrives after the box was closed again starts nothing.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) FormActivate();
 }
 
 void TFrAbout::keyPressEvent(QKeyEvent* event)

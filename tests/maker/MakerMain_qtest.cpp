@@ -321,9 +321,14 @@ TEST(MakerAbout, TheSplashStartsItsTimerWhenShownAndEndsByTimerClickOrKey)
     EXPECT_FALSE(about.isVisible());
     EXPECT_FALSE(about.FSplash);
 
-    // A key closes it through Ok's handler, and the splash is over with its timer.
+    // A key closes it through Ok's handler, and the splash is over with its timer; Ok, which
+    // the about mode showed before, is hidden again, so the key reaches the box itself.
+    about.show();
+    ASSERT_TRUE(about.BtOK->isVisible());
+    about.close();
     about.FSplash = true;
     about.show();
+    EXPECT_FALSE(about.BtOK->isVisible());
     PressKey(&about, Qt::Key_A, "a");
     EXPECT_FALSE(about.isVisible());
     EXPECT_FALSE(about.FSplash);

@@ -200,7 +200,7 @@ int main(int argc, char** argv)
 
     maker::TFrMain main(root + "/app/ZTMaker");
     bool ok = true;
-    auto open = [&](const std::string& doc) {
+    auto openDocument = [&](const std::string& doc) {
         main.OpenFile(doc);
         main.PreviewBridge().Sync();
     };
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
             main.PreviewBridge().Sync();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const double wall = WallMs();
-            const double cpu = TimeMs(CpuMs, [&] { open(openDocs[i]); });
+            const double cpu = TimeMs(CpuMs, [&] { openDocument(openDocs[i]); });
             if (round < 0) continue;
             openWall[i].push_back(WallMs() - wall);
             openCpu[i].push_back(cpu);
@@ -247,7 +247,7 @@ int main(int argc, char** argv)
     std::printf("entries   save ms   tar cf+fsync+mv ms   save/anchor   (tar cf unflushed ms)\n");
     const std::string saved = root + "/saved.ztb";
     for (const int n : saveSizes) {
-        open(MakeDocument(root, "doc" + std::to_string(n), n, true));
+        openDocument(MakeDocument(root, "doc" + std::to_string(n), n, true));
         std::vector<double> steps[3];
         const std::function<void()> step[3] = {
             [&] {

@@ -1,8 +1,15 @@
 // Opens and saves generated documents through ZTMaker's main window, offscreen, through its
-// handlers: documents of 2,500, 5,000 and 10,000 entries (groups, lines, links, shortcuts)
-// with three 4 MB pictures. Open is timed until the tree and the preview (the menu bar
-// included) are filled; Save until the document is written; tar cf of the same work folder
-// runs in the same rounds. Prints the medians and exits with 1 when a target is missed.
+// handlers.
+// Open: documents that hold the menu tree alone (no pictures, whose fixed cost would hide the
+// growth), of 10,000 and 40,000 entries (groups, lines, links, shortcuts), the two sizes
+// alternating in every round, each from an empty window (New) and cold caches; timed in CPU
+// time until the tree and the preview (the menu bar included) are filled.
+// Save: documents of 2,500, 5,000 and 10,000 entries with three 4 MB pictures. Save writes
+// the document to a temporary file, flushes it to disk and renames it into place; the anchor
+// makes the same promise: tar cf of the same work folder into a temporary file, an fsync of
+// it and a rename. tar cf without the flush is timed beside them. The three alternate in
+// every round, each after a sync, timed on the wall clock.
+// Prints the medians and exits with 1 when a target is missed.
 //   zt_maker_bench [rounds]
 #include "maker/TFrMain.h"
 #include "platform/ui/Application.h"
@@ -11,18 +18,22 @@
 #include "platform/win/Launcher.h"
 #include "tools/DocumentWriter.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -98,17 +109,31 @@ std::string Picture(size_t size, unsigned seed)
     return bytes;
 }
 
-double TimeMs(const std::function<void()>& fn)
+double WallMs()
 {
-    const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Process CPU time: what the work costs, whatever else the shared machine runs meanwhile.
+double CpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double TimeMs(double (*clock)(), const std::function<void()>& fn)
+{
+    const double start = clock();
     fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return clock() - start;
 }
 
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void Tar(const std::string& archive, const std::string& folder)
@@ -118,12 +143,42 @@ void Tar(const std::string& archive, const std::string& folder)
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "tar", nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "bench_maker: tar cannot be started\n");
+    int status = 0;
+    if (posix_spawnp(&pid, "tar", nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid
+        || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_maker: tar cf %s failed\n", archive.c_str());
         std::exit(2);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+}
+
+// The anchor with the promise of Save: tar cf into a temporary file beside the archive, the
+// file flushed to disk, then renamed into place.
+void TarFlushed(const std::string& archive, const std::string& folder)
+{
+    const std::string tmp = archive + ".tmp";
+    Tar(tmp, folder);
+    const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(tmp.c_str(), archive.c_str()) != 0) {
+        std::fprintf(stderr, "bench_maker: %s cannot be flushed and renamed\n", tmp.c_str());
+        std::exit(2);
+    }
+}
+
+std::string MakeDocument(const std::string& root, const std::string& name, int entries, bool pictures)
+{
+    const std::string src = root + "/src-" + name;
+    std::system(("mkdir -p '" + src + "'").c_str());
+    WriteFile(src + "/menu.dat", MenuText(entries, static_cast<unsigned>(entries)));
+    if (pictures) {
+        WriteFile(src + "/commands.dat", "Logo=logo.jpg\r\nSplash=splash.jpg\r\nIcon=icon.jpg\r\nTitle=Bench\r\n");
+        unsigned seed = 1;
+        for (const char* picture : {"logo.jpg", "splash.jpg", "icon.jpg"}) WriteFile(src + "/" + picture, Picture(4u << 20, seed++));
+    } else {
+        WriteFile(src + "/commands.dat", "Title=Bench\r\n");
+    }
+    const std::string doc = root + "/" + name + ".ztb";
+    ztdoc::WriteDocument(src, doc);
+    return doc;
 }
 
 } // namespace
@@ -143,65 +198,81 @@ int main(int argc, char** argv)
     NoLauncher launcher;
     win::SetLauncher(&launcher);
 
-    const std::vector<int> sizes = {2500, 5000, 10000};
-    std::vector<std::string> docs;
-    for (int n : sizes) {
-        const std::string src = root + "/src" + std::to_string(n);
-        std::system(("mkdir -p '" + src + "'").c_str());
-        WriteFile(src + "/menu.dat", MenuText(n, static_cast<unsigned>(n)));
-        WriteFile(src + "/commands.dat", "Logo=logo.jpg\r\nSplash=splash.jpg\r\nIcon=icon.jpg\r\nTitle=Bench\r\n");
-        unsigned seed = 1;
-        for (const char* picture : {"logo.jpg", "splash.jpg", "icon.jpg"}) WriteFile(src + "/" + picture, Picture(4u << 20, seed++));
-        docs.push_back(root + "/doc" + std::to_string(n) + ".ztb");
-        ztdoc::WriteDocument(src, docs.back());
+    maker::TFrMain main(root + "/app/ZTMaker");
+    bool ok = true;
+    auto openDocument = [&](const std::string& doc) {
+        main.OpenFile(doc);
+        main.PreviewBridge().Sync();
+    };
+
+    // Open: the tree alone, the two sizes alternating; four times the rounds of Save and three
+    // more, as an Open costs a fraction of a Save round and single Opens scatter widely on a
+    // shared machine. Round -1 warms up.
+    const int openRounds = 4 * rounds + 3;
+    const int openSizes[] = {10000, 40000};
+    const std::string openDocs[] = {MakeDocument(root, "tree10000", openSizes[0], false),
+                                    MakeDocument(root, "tree40000", openSizes[1], false)};
+    std::vector<double> openCpu[2], openWall[2];
+    for (int round = -1; round < openRounds; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const int i = (round + k) % 2 == 0 ? 0 : 1;
+            // Each Open starts from an empty window, so none pays for clearing the other size.
+            main.TBNewClick();
+            main.PreviewBridge().Sync();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const double wall = WallMs();
+            const double cpu = TimeMs(CpuMs, [&] { openDocument(openDocs[i]); });
+            if (round < 0) continue;
+            openWall[i].push_back(WallMs() - wall);
+            openCpu[i].push_back(cpu);
+        }
+    }
+    std::printf("Open, the tree alone (medians of %d rounds)\n", openRounds);
+    std::printf("entries   CPU ms   wall ms\n");
+    for (int i = 0; i < 2; ++i) std::printf("%7d %8.1f %9.1f\n", openSizes[i], Median(openCpu[i]), Median(openWall[i]));
+    const double growth = Median(openCpu[1]) / Median(openCpu[0]);
+    std::printf("open 40,000 / open 10,000 (CPU): %.2f (target: at most 6.0)\n", growth);
+    if (growth > 6.0) {
+        std::printf("  missed: Open grows faster than the tree\n");
+        ok = false;
+    }
+    if (Median(openCpu[0]) >= 500) {
+        std::printf("  missed: Open of 10,000 entries takes %.1f ms (target: under 500 ms)\n", Median(openCpu[0]));
+        ok = false;
     }
 
-    maker::TFrMain main(root + "/app/ZTMaker");
-    std::vector<std::vector<double>> open(sizes.size()), save(sizes.size()), tar(sizes.size());
-    for (int round = -1; round < rounds; ++round) {   // round -1 warms the caches
-        for (size_t i = 0; i < sizes.size(); ++i) {
-            const double o = TimeMs([&] {
-                main.OpenFile(docs[i]);
-                main.PreviewBridge().Sync();
-            });
-            const std::string saved = root + "/saved.ztb";
-            auto timeSave = [&] {
+    // Save: ours, the flushed anchor and the unflushed tar cf, each round starting with the
+    // next of the three; every step starts after a sync, so none pays for another's write-back.
+    const int saveSizes[] = {2500, 5000, 10000};
+    std::printf("Save, three 4 MB pictures (medians of %d rounds, wall clock)\n", rounds);
+    std::printf("entries   save ms   tar cf+fsync+mv ms   save/anchor   (tar cf unflushed ms)\n");
+    const std::string saved = root + "/saved.ztb";
+    for (const int n : saveSizes) {
+        openDocument(MakeDocument(root, "doc" + std::to_string(n), n, true));
+        std::vector<double> steps[3];
+        const std::function<void()> step[3] = {
+            [&] {
                 main.FSaved = false;
                 main.FFileName = saved;
-                return TimeMs([&] { main.TBSaveClick(); });
-            };
-            auto timeTar = [&] { return TimeMs([&] { Tar(root + "/work.tar", main.TempDir); }); };
-            double s, t;
-            if (round % 2 == 0) {
-                s = timeSave();
-                t = timeTar();
-            } else {
-                t = timeTar();
-                s = timeSave();
+                main.TBSaveClick();
+            },
+            [&] { TarFlushed(root + "/work.tar", main.TempDir); },
+            [&] { Tar(root + "/plain.tar", main.TempDir); },
+        };
+        for (int round = -1; round < rounds; ++round) {
+            for (int k = 0; k < 3; ++k) {
+                const int j = (round + 1 + k) % 3;
+                ::sync();
+                const double t = TimeMs(WallMs, step[j]);
+                if (round >= 0) steps[j].push_back(t);
             }
-            if (round < 0) continue;
-            open[i].push_back(o);
-            save[i].push_back(s);
-            tar[i].push_back(t);
         }
-    }
-
-    bool ok = true;
-    std::printf("entries   open ms   save ms   tar cf ms   save/tar\n");
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        const double ratio = Median(save[i]) / Median(tar[i]);
-        std::printf("%7d %9.1f %9.1f %11.1f %10.2f\n", sizes[i], Median(open[i]), Median(save[i]), Median(tar[i]), ratio);
+        const double ratio = Median(steps[0]) / Median(steps[1]);
+        std::printf("%7d %9.1f %20.1f %13.2f %17.1f\n", n, Median(steps[0]), Median(steps[1]), ratio, Median(steps[2]));
         if (ratio > 1.5) {
-            std::printf("  missed: Save of %d entries takes %.2f times tar cf (target: at most 1.5)\n", sizes[i], ratio);
+            std::printf("  missed: Save of %d entries takes %.2f times the flushed anchor (target: at most 1.5)\n", n, ratio);
             ok = false;
         }
-    }
-    const double growth = Median(open[2]) / Median(open[1]);
-    std::printf("open 10,000 / open 5,000: %.2f (target: at most 2.3)\n", growth);
-    if (growth > 2.3) ok = false;
-    if (Median(open[2]) >= 500) {
-        std::printf("  missed: Open of 10,000 entries takes %.1f ms (target: under 500 ms)\n", Median(open[2]));
-        ok = false;
     }
     std::printf(ok ? "bench_maker: every target met\n" : "bench_maker: a target was missed\n");
     return ok ? 0 : 1;

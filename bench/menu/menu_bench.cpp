@@ -1,7 +1,8 @@
 // Loads generated menu tree files of 10,000 and 20,000 entries (depths up to 6, a fifth of
 // them groups) into the menu model, and into the model and through the Qt bridge as the
 // browser does at start-up (with the flat menu hooked), and prints the times and the
-// ratios of the two sizes (best of the rounds). Exits with 1 when a target is missed.
+// ratios of the two sizes: medians of the rounds, in CPU time, the two sizes alternating.
+// Exits with 1 when a target is missed.
 //   zt_menu_bench [rounds]
 #include "menu/FlatMenu.h"
 #include "menu/dinamic_menu.h"
@@ -13,13 +14,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -55,51 +57,60 @@ std::string Generate(int n, unsigned seed)
     return out;
 }
 
-// The best of the rounds: the machine's other work only ever adds time.
-double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+// Process CPU time: what the work costs, whatever else the shared machine runs meanwhile.
+double CpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 double TimeMs(const std::function<void()>& fn)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuMs();
     fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return CpuMs() - start;
 }
 
-struct Result {
-    double model;
-    double bridge;
-    double filled;
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The times of every round of one file.
+struct Samples {
+    std::vector<double> model, bridge, filled;
 };
 
-Result Measure(const std::string& file, int rounds)
+// One round on one file: the model alone, then the model, flat menu and bridge as the
+// browser builds them, then filling every submenu.
+void MeasureOnce(const std::string& file, Samples& s)
 {
-    std::vector<double> model, bridge, filled;
-    for (int r = 0; r < rounds; ++r) {
-        {
-            ui::TMainMenu menu;
-            TDinamicMenu dm(&menu, false, false, nullptr);
-            model.push_back(TimeMs([&] { dm.LoadFromFile(file, '\t'); }));
-        }
-        {
-            QMainWindow window;
-            ui::TMainMenu menu;
-            TFlatMenu flat;
-            flat.AssignedMenus().Add()->SetMenu(&menu);
-            std::unique_ptr<ui::TMenuBridge> b;
-            bridge.push_back(TimeMs([&] {
-                TDinamicMenu dm(&menu, false, false, nullptr);
-                dm.LoadFromFile(file, '\t');
-                flat.HookMenuItem(menu.Items(), true);
-                flat.RefreshMenus();
-                b = std::make_unique<ui::TMenuBridge>(menu, &window);
-                window.setMenuBar(b->MenuBar());
-                b->Sync();
-            }));
-            filled.push_back(TimeMs([&] { b->PopulateAll(); }));
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+        ui::TMainMenu menu;
+        TDinamicMenu dm(&menu, false, false, nullptr);
+        s.model.push_back(TimeMs([&] { dm.LoadFromFile(file, '\t'); }));
     }
-    return {Best(model), Best(bridge), Best(filled)};
+    {
+        QMainWindow window;
+        ui::TMainMenu menu;
+        TFlatMenu flat;
+        flat.AssignedMenus().Add()->SetMenu(&menu);
+        std::unique_ptr<ui::TMenuBridge> b;
+        s.bridge.push_back(TimeMs([&] {
+            TDinamicMenu dm(&menu, false, false, nullptr);
+            dm.LoadFromFile(file, '\t');
+            flat.HookMenuItem(menu.Items(), true);
+            flat.RefreshMenus();
+            b = std::make_unique<ui::TMenuBridge>(menu, &window);
+            window.setMenuBar(b->MenuBar());
+            b->Sync();
+        }));
+        s.filled.push_back(TimeMs([&] { b->PopulateAll(); }));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -108,27 +119,46 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 41;
     QTemporaryDir dir;
     const int sizes[] = {10000, 20000};
-    Result results[2];
+    std::string files[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string file = dir.filePath(QString("menu%1.dat").arg(sizes[i])).toStdString();
+        files[i] = dir.filePath(QString("menu%1.dat").arg(sizes[i])).toStdString();
         // The larger file is the smaller one followed by another menu bar's worth of the same size.
         std::string text = Generate(10000, 2026u);
         if (sizes[i] == 20000) text += Generate(10000, 2027u);
-        std::ofstream(file, std::ios::binary) << text;
-        Measure(file, 1);  // warm-up
-        results[i] = Measure(file, rounds);
+        std::ofstream(files[i], std::ios::binary) << text;
+    }
+    // The two sizes alternate within every round (and swap places each round), so a busy
+    // spell of the machine falls on both; the first round only warms up.
+    Samples samples[2];
+    for (int r = -1; r < rounds; ++r) {
+        Samples round[2];
+        const int first = r % 2 == 0 ? 0 : 1;
+        MeasureOnce(files[first], round[first]);
+        MeasureOnce(files[1 - first], round[1 - first]);
+        if (r < 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            samples[i].model.push_back(round[i].model[0]);
+            samples[i].bridge.push_back(round[i].bridge[0]);
+            samples[i].filled.push_back(round[i].filled[0]);
+        }
+    }
+    double model[2], bridge[2];
+    for (int i = 0; i < 2; ++i) {
+        model[i] = Median(samples[i].model);
+        bridge[i] = Median(samples[i].bridge);
         std::printf("%6d entries: model %8.2f ms   model, flat menu and bridge %8.2f ms"
                     "   (then filling every submenu %8.2f ms)\n",
-                    sizes[i], results[i].model, results[i].bridge, results[i].filled);
+                    sizes[i], model[i], bridge[i], Median(samples[i].filled));
     }
-    const double modelRatio = results[1].model / results[0].model;
-    const double bridgeRatio = results[1].bridge / results[0].bridge;
+    std::printf("(medians of %d rounds, CPU time of the process)\n", rounds);
+    const double modelRatio = model[1] / model[0];
+    const double bridgeRatio = bridge[1] / bridge[0];
     std::printf("ratio 20000/10000: model %.2f, through the bridge %.2f (target <= 2.3)\n", modelRatio, bridgeRatio);
-    std::printf("10000 entries through the bridge: %.2f ms (target < 100 ms)\n", results[0].bridge);
-    const bool ok = modelRatio <= 2.3 && bridgeRatio <= 2.3 && results[0].bridge < 100.0;
+    std::printf("10000 entries through the bridge: %.2f ms (target < 100 ms)\n", bridge[0]);
+    const bool ok = modelRatio <= 2.3 && bridgeRatio <= 2.3 && bridge[0] < 100.0;
     std::printf("%s\n", ok ? "OK" : "TARGET MISSED");
     return ok ? 0 : 1;
 }

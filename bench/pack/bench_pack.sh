@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Packs and extracts a ~200 MB tree with our pack tool and with tar, alternating, and prints
-# the medians and the ratios ours/tar (target: both at most 1.2).
+# the medians and the ratios ours/tar. The pack writer writes a temporary file, flushes it to
+# disk and renames it into place; its anchor makes the same promise: tar cf to a temporary
+# file, `sync FILE` (an fsync of it) and mv. tar cf without the flush is timed beside them.
+# Extraction flushes nothing on either side. Targets: packing at most as long as the flushed
+# anchor (ratio 1.0), extracting at most 1.2 times tar xf; a miss gives a non-zero exit status.
 #   bench/pack/bench_pack.sh <build folder> [rounds]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -48,7 +52,7 @@ fi
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-: > "$work/ours_pack.t"; : > "$work/tar_pack.t"; : > "$work/ours_x.t"; : > "$work/tar_x.t"
+: > "$work/ours_pack.t"; : > "$work/tar_pack.t"; : > "$work/plain_pack.t"; : > "$work/ours_x.t"; : > "$work/tar_x.t"
 # Times one command into a file of seconds; dirty pages of the step before are written out
 # first, so no step pays for another's write-back.
 timed() {
@@ -58,34 +62,35 @@ timed() {
   t0=$(now); "$@"; t1=$(now)
   echo "$t1 - $t0" | bc -l >> "$out"
 }
+tar_flushed() { tar cf "$work/t.tar.tmp" -C "$src" . && sync "$work/t.tar.tmp" && mv "$work/t.tar.tmp" "$work/t.tar"; }
 ours_pack() { timed "$work/ours_pack.t" "$tool" pack "$src" "$work/t.pack"; }
-tar_pack() { timed "$work/tar_pack.t" tar cf "$work/t.tar" -C "$src" .; }
+tar_pack() { timed "$work/tar_pack.t" tar_flushed; }
+plain_pack() { timed "$work/plain_pack.t" tar cf "$work/plain.tar" -C "$src" .; }
 ours_x() { timed "$work/ours_x.t" "$tool" extract "$work/t.pack" "$work/x1"; }
 tar_x() { mkdir -p "$work/x2"; timed "$work/tar_x.t" tar xf "$work/t.tar" -C "$work/x2"; }
+packs=(ours_pack tar_pack plain_pack)
 for r in $(seq 1 "$rounds"); do
-  rm -f "$work/t.pack" "$work/t.tar"; rm -rf "$work/x1" "$work/x2"
-  # Alternate which tool goes first, so neither always meets the warmer cache.
-  if [ $((r % 2)) -eq 1 ]; then
-    ours_pack; tar_pack; ours_x; tar_x
-  else
-    tar_pack; ours_pack; tar_x; ours_x
-  fi
+  rm -f "$work/t.pack" "$work/t.tar" "$work/plain.tar"; rm -rf "$work/x1" "$work/x2"
+  # Each round starts with the next tool, so none always meets the warmer cache.
+  for k in 0 1 2; do "${packs[$(((r + k) % 3))]}"; done
+  if [ $((r % 2)) -eq 1 ]; then ours_x; tar_x; else tar_x; ours_x; fi
 done
 # The extracted tree must equal the source.
 diff -r "$src" "$work/x1" > /dev/null || { echo "bench_pack: extracted tree differs from the source" >&2; exit 1; }
 
-op=$(median < "$work/ours_pack.t"); tp=$(median < "$work/tar_pack.t")
+op=$(median < "$work/ours_pack.t"); tp=$(median < "$work/tar_pack.t"); pp=$(median < "$work/plain_pack.t")
 ox=$(median < "$work/ours_x.t"); tx=$(median < "$work/tar_x.t")
-printf 'bench_pack: %d rounds, pack size %s bytes\n' "$rounds" "$(stat -c %s "$work/t.pack")"
-printf '  pack:    ours %.3f s   tar cf %.3f s   ratio %.2f\n' "$op" "$tp" "$(echo "$op / $tp" | bc -l)"
-printf '  extract: ours %.3f s   tar xf %.3f s   ratio %.2f\n' "$ox" "$tx" "$(echo "$ox / $tx" | bc -l)"
-rm -rf "$work/x1" "$work/x2" "$work/t.pack" "$work/t.tar"
-# Target: packing and extracting take at most 1.2 times what tar takes.
+printf 'bench_pack: medians of %d rounds, pack size %s bytes\n' "$rounds" "$(stat -c %s "$work/t.pack")"
+printf '  pack:    ours %.3f s   tar cf, sync FILE, mv %.3f s   ratio %.2f (target <= 1.0)   (tar cf unflushed %.3f s)\n' \
+  "$op" "$tp" "$(echo "$op / $tp" | bc -l)" "$pp"
+printf '  extract: ours %.3f s   tar xf %.3f s   ratio %.2f (target <= 1.2)\n' "$ox" "$tx" "$(echo "$ox / $tx" | bc -l)"
+rm -rf "$work/x1" "$work/x2" "$work/t.pack" "$work/t.tar" "$work/plain.tar"
+# Targets: packing at most as long as the flushed anchor, extracting at most 1.2 times tar xf.
 missed=0
-for pair in "pack $op $tp" "extract $ox $tx"; do
-  set -- $pair
-  if [ "$(echo "$2 / $3 > 1.2" | bc -l)" -eq 1 ]; then
-    echo "bench_pack: TARGET MISSED: $1 ratio over 1.2" >&2
+for check in "pack $op $tp 1.0" "extract $ox $tx 1.2"; do
+  set -- $check
+  if [ "$(echo "$2 / $3 > $4" | bc -l)" -eq 1 ]; then
+    echo "bench_pack: TARGET MISSED: $1 ratio over $4" >&2
     missed=1
   fi
 done

@@ -337,7 +337,6 @@ void TFrMain::FormCreate()
     setWindowTitle("Zentrel Browser - ");
     Utils = std::make_unique<TUMain>();
     FMenu = std::make_unique<TDinamicMenu>(&MainMenu, true, false, [this](ui::TMenuItem* item) { PreviewMenuClick(item); });
-    FItemPath.clear();
     AppDir = TUMain::SplitDir(ProgramFile);
     FFileName = UntitledName;
     OpenDlg.InitialDir = SaveDlg.InitialDir = AppDir;

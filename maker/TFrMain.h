@@ -166,7 +166,6 @@ public:
     std::string FMenuFile;
     std::string FCommandsFile;
     std::unique_ptr<TRscPackCustom> FPack;
-    std::string FItemPath;
 
     // ---- the other windows, set by the main block once they exist ----
     TFrMenu* FrMenu = nullptr;
@@ -247,9 +246,6 @@ public:
     // Selects Group (none: clears the selection) and adds the node as its last child.
     void AddNodeToGroup(QTreeWidgetItem* Group, int Kind, const std::string& Caption, const std::string& Url,
                         const std::string& ShortCut);
-    // The titles of Node and of its ancestors, Node's own first, joined by TAB; '' for none.
-    std::string GetItemPath(const QTreeWidgetItem* Node) const;
-    static std::string ItemTitle(const std::string& Text);
     static bool HasNextSibling(const QTreeWidgetItem* Node);
     static bool HasPrevSibling(const QTreeWidgetItem* Node);
 

@@ -134,18 +134,6 @@ bool TFrMain::HasNextSibling(const QTreeWidgetItem* Node)
     return NodeIndex(Node) + 1 < count;
 }
 
-std::string TFrMain::ItemTitle(const std::string& Text)
-{
-    return maker::ItemTitle(Text);
-}
-
-std::string TFrMain::GetItemPath(const QTreeWidgetItem* Node) const
-{
-    std::vector<std::string> texts;
-    for (const QTreeWidgetItem* n = Node; n; n = n->parent()) texts.push_back(NodeText(n));
-    return ItemPath(texts);
-}
-
 ui::TMenuItem* TFrMain::PreviewEntryOf(const QTreeWidgetItem* Node)
 {
     std::vector<int> chain;
@@ -278,7 +266,6 @@ void TFrMain::AddCommand(int Kind)
 {
     const TCommandStates c = CommandStatesOf(Selected());
     if (Kind == ikLine ? !c.AddLine : !c.AddItem) return;
-    FItemPath = GetItemPath(Selected());
     AddToSelected(Kind);
 }
 
@@ -286,7 +273,6 @@ void TFrMain::AddToSelected(int Kind)
 {
     QTreeWidgetItem* group = Selected();
     if (group ? NodeKind(group) != ikMenuGroup : Kind == ikLine) return;
-    FItemPath = OwnPathOf(GetItemPath(group));
     ui::TMenuItem* preview = PreviewEntryOf(group);
     FMenu->SetItemKind(Kind);
     if (Kind == ikLine) {
@@ -310,7 +296,6 @@ void TFrMain::InsertCommand(int Kind, bool Below)
     QTreeWidgetItem* node = Selected();
     const TCommandStates c = CommandStatesOf(node);
     if (Kind == ikLine ? !c.InsertLine : !c.Insert) return;
-    FItemPath = GetItemPath(node);
     if (InsertBeforeSelected(NodeIndex(node), Kind) && Below) TBUpClick();
 }
 
@@ -320,7 +305,6 @@ bool TFrMain::InsertBeforeSelected(int Index, int Kind)
     if (Index == -1 || !node) return false;
     // A line never stands at the top level.
     if (Kind == ikLine && !node->parent()) return false;
-    FItemPath = GroupPathOf(GetItemPath(node));
     ui::TMenuItem* preview = PreviewEntryOf(node->parent());
     FMenu->SetItemKind(Kind);
     if (Kind == ikLine) {
@@ -351,7 +335,6 @@ bool TFrMain::EditSelected(int Index, int Kind, const std::string& Text)
         ~BackToAdding() { r.SetItemText(""); }
     } backToAdding{r};
     r.SetItemText(Text);
-    FItemPath = GroupPathOf(GetItemPath(node));
     FMenu->SetItemKind(Kind);
     r.Kind = Kind;
     r.NoShortCut = node->parent() == nullptr;
@@ -368,7 +351,6 @@ void TFrMain::DeleteSelected(int Index)
 {
     QTreeWidgetItem* node = Selected();
     if (!node || Index < 0) return;
-    FItemPath = GroupPathOf(GetItemPath(node));
     FMenu->DeleteItem(PreviewEntryOf(node->parent()), Index);
     delete node;
     TreeChanged();
@@ -378,7 +360,6 @@ void TFrMain::MoveSelected(int Index, int, bool Up)
 {
     QTreeWidgetItem* node = Selected();
     if (!node || Index < 0) return;
-    FItemPath = GroupPathOf(GetItemPath(node));
     if (Up ? !HasPrevSibling(node) : !HasNextSibling(node)) return;
     FMenu->MoveItem(Index, PreviewEntryOf(node->parent()), Up);
     MoveNode(node, node->parent(), Up ? Index - 1 : Index + 1);
@@ -431,7 +412,6 @@ void TFrMain::TBEditClick()
 {
     QTreeWidgetItem* node = Selected();
     if (!CommandStatesOf(node).Edit) return;
-    FItemPath = GetItemPath(node);
     EditSelected(NodeIndex(node), NodeKind(node), NodeText(node));
 }
 
@@ -444,7 +424,6 @@ void TFrMain::TBDeleteClick()
                                  "item and all subitems?"
                                : "Do you really want to delete this menu item?";
     if (TUMain::MsgYesNo(question, "conf") != ui::mrYes) return;
-    FItemPath = GetItemPath(node);
     DeleteSelected(NodeIndex(node));
 }
 
@@ -452,7 +431,6 @@ void TFrMain::TBUpClick()
 {
     QTreeWidgetItem* node = Selected();
     if (!CommandStatesOf(node).Up) return;
-    FItemPath = GetItemPath(node);
     MoveSelected(NodeIndex(node), NodeKind(node), true);
 }
 
@@ -460,7 +438,6 @@ void TFrMain::TBDownClick()
 {
     QTreeWidgetItem* node = Selected();
     if (!CommandStatesOf(node).Down) return;
-    FItemPath = GetItemPath(node);
     MoveSelected(NodeIndex(node), NodeKind(node), false);
 }
 
@@ -468,7 +445,6 @@ void TFrMain::PreviewMenuClick(ui::TMenuItem* Sender)
 {
     // Only the model's own "Add" entries count: an entry the author titled "&Add" is a link.
     if (!Sender || !IsAddCaption(Sender->Caption()) || !TDinamicMenu::IsAddItem(Sender)) return;
-    FItemPath = Sender->Hint();
     AddToGroup(Sender->Parent());
 }
 

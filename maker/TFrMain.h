@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,8 +195,8 @@ public:
     void TBSaveClick();
     void TBSaveAsClick();
     void OpenFile(const std::string& FileName);
-    void PackFolder(const std::string& PackFile, const std::string& Folder);
-    // The same pack written into Pack from its first byte (the document's scrambler).
+    // A resource pack of the folder tree Folder, written into Pack from its first byte (the
+    // document's scrambler).
     void PackFolder(rtl::TStream& Pack, const std::string& Folder);
     void UnpackFile(const std::string& PackFile, const std::string& Folder);
     void LoadTree(const std::string& FileName);
@@ -298,8 +297,6 @@ private:
     // Save; True when nothing unsaved is left (also when there was nothing to save).
     bool Save();
     void WriteDocument(const std::string& Document);
-    // PackFolder's steps, with Save writing the built pack.
-    void PackFolderWith(const std::string& Folder, const std::function<void(TRscPackCustom&)>& Save);
     void RequireWorkFolder() const;
     static std::string NotADocument(const std::string& FileName);
 

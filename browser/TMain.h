@@ -133,8 +133,6 @@ public:
 
     // The address list (the items of URLs), most recent first.
     rtl::TStringList AddressList() const;
-    // The pictures that could not be read at the last load (reported once, in one box).
-    const std::vector<std::string>& UnreadablePictures() const { return unreadablePictures_; }
 
 protected:
     void customEvent(QEvent* event) override;

@@ -1,7 +1,7 @@
 // What each settings list does to the window.
-#include "tests/browser/EngineFlags.h"
-#include "tests/browser/BrowserFixture.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/EngineFlags.h"
+#include "tests/support/BrowserFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QFrame>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "maker/DocumentRules.h"
 #include "maker/EditorRules.h"
 #include "menu/dinamic_menu.h"
-#include "tests/menu/MenuDump.h"
+#include "tests/support/MenuDump.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // slots on generated BMP and JPEG files.
 #include "maker/TFrOpen.h"
 #include "maker/TFrSettings_Pictures.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/WaitFor.h"
 #include "tests/maker/SettingsFixture.h"
 
 #include <QApplication>

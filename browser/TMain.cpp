@@ -298,14 +298,14 @@ void TMain::LoadSteps(TWorkFolder& work)
     }
 }
 
-void TMain::ExtractPack(const std::string& PackFile, const std::string& Folder)
+void TMain::ExtractPack(const std::string& Copy, const std::string& Folder)
 {
     if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
     // A file that does not unscramble to a pack is no document of ours: refused with one
     // clear message before anything is written. The pack reader checks the rest.
-    const std::string notADocument = "The file " + this->PackFile + " is not a Zentrel Browser document.";
-    if (!HasRscPackSign(PackFile)) throw rtl::EPackError(notADocument);
-    auto pack = TRscPackCustom::CreateFromFile(PackFile);
+    const std::string notADocument = "The file " + PackFile + " is not a Zentrel Browser document.";
+    if (!HasRscPackSign(Copy)) throw rtl::EPackError(notADocument);
+    auto pack = TRscPackCustom::CreateFromFile(Copy);
     if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) throw rtl::EPackError(notADocument);
     pack->ExtractTo(Folder, "");
 }

@@ -143,7 +143,8 @@ protected:
 
 private:
     void CreateControls();
-    void ExtractPack(const std::string& PackFile, const std::string& Folder);
+    // Copy: the unscrambled copy of the document PackFile.
+    void ExtractPack(const std::string& Copy, const std::string& Folder);
     void SetupFlatMenu();
     void LoadSteps(TWorkFolder& work);
     void HandleError(const std::exception& e);

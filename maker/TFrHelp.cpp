@@ -7,7 +7,7 @@
 
 namespace maker {
 
-TFrHelp::TFrHelp(TFrMain& FrMain) : QDialog(&FrMain), FrMain(FrMain)
+TFrHelp::TFrHelp(TFrMain& AFrMain) : QDialog(&AFrMain), FrMain(AFrMain)
 {
     setObjectName("FrHelp");
     setWindowTitle("Help");

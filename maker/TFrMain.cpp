@@ -125,7 +125,7 @@ void TTreeMain::dropEvent(QDropEvent* event)
 
 // ---- the window ----
 
-TFrMain::TFrMain(const std::string& ProgramFile, QWidget* parent) : QMainWindow(parent), ProgramFile(ProgramFile)
+TFrMain::TFrMain(const std::string& AProgramFile, QWidget* parent) : QMainWindow(parent), ProgramFile(AProgramFile)
 {
     CreateControls();
     try {

@@ -89,9 +89,9 @@ public:
     // The version shown in the caption.
     static constexpr const char* Version = "1.0";
 
-    // ProgramFile: the program's full path; its folder is AppDir. The window's creation runs
+    // AProgramFile: the program's full path; its folder is AppDir. The window's creation runs
     // FormCreate; an error in it is reported and the window still opens.
-    explicit TFrMain(const std::string& ProgramFile, QWidget* parent = nullptr);
+    explicit TFrMain(const std::string& AProgramFile, QWidget* parent = nullptr);
     ~TFrMain() override;
 
     // ---- controls ----

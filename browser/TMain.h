@@ -146,6 +146,8 @@ private:
     // Copy: the unscrambled copy of the document PackFile.
     void ExtractPack(const std::string& Copy, const std::string& Folder);
     void SetupFlatMenu();
+    // The tool button that shows a navigation picture (ui::TNavigationPicture).
+    QToolButton* NavigationButton(int Picture) const;
     void LoadSteps(TWorkFolder& work);
     void HandleError(const std::exception& e);
     bool LoadPicture(ui::TImage& image, const std::string& file);

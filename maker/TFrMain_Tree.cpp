@@ -86,17 +86,17 @@ void TFrMain::FillTree(const std::vector<TTreeLine>& Lines)
 {
     CheckTreeLevels(Lines);
     TreeMain->clear();
-    // Nodes are made outside the view and handed to it at once; a node becomes the last
-    // child of the nearest earlier node one level shallower.
+    // Nodes are made outside the view and handed to it at once, each as the last child of
+    // the node of its parent line.
+    const std::vector<int> parents = TreeParents(Lines);
     QList<QTreeWidgetItem*> top;
-    std::vector<QTreeWidgetItem*> chain;
-    for (const TTreeLine& line : Lines) {
-        QTreeWidgetItem* node = NewTreeNode(line.Text, TreeTextKind(line.Text));
-        const size_t depth = static_cast<size_t>(line.Depth);
-        if (depth == 0) top.append(node);
-        else chain[depth - 1]->addChild(node);
-        chain.resize(depth);
-        chain.push_back(node);
+    std::vector<QTreeWidgetItem*> nodes;
+    nodes.reserve(Lines.size());
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        QTreeWidgetItem* node = NewTreeNode(Lines[i].Text, TreeTextKind(Lines[i].Text));
+        if (parents[i] < 0) top.append(node);
+        else nodes[static_cast<size_t>(parents[i])]->addChild(node);
+        nodes.push_back(node);
     }
     TreeMain->addTopLevelItems(top);
 }

@@ -132,6 +132,13 @@ TEST(DocumentRules, TreeLinesKeepDepthsAndTextsExactly)
     EXPECT_TRUE(ReadTreeLines(rtl::TStringList()).empty());
 }
 
+TEST(DocumentRules, ANodeGoesUnderTheNearestEarlierLineOneLevelShallower)
+{
+    const std::vector<TTreeLine> lines = {{0, "A"}, {1, "b"}, {2, "c"}, {2, "d"}, {1, "e"}, {0, "F"}, {1, "g"}, {2, "h"}, {0, "I"}};
+    EXPECT_EQ(TreeParents(lines), (std::vector<int>{-1, 0, 1, 1, 0, -1, 5, 6, -1}));
+    EXPECT_TRUE(TreeParents({}).empty());
+}
+
 TEST(DocumentRules, ALineTwoLevelsDeeperIsRefusedNamingItsDepthAndText)
 {
     const struct {

@@ -199,6 +199,8 @@ public:
     // document's scrambler).
     void PackFolder(rtl::TStream& Pack, const std::string& Folder);
     void UnpackFile(const std::string& PackFile, const std::string& Folder);
+    // Open reads the tree before anything changes (ReadTreeFile, FillTree); this stays as the
+    // window's own reading of a menu file into the tree.
     void LoadTree(const std::string& FileName);
 
     // ---- the tree editor's handlers (TFrMain_Tree.cpp) ----

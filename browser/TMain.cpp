@@ -3,16 +3,17 @@
 
 #include "browser/NavigationRules.h"
 #include "browser/SettingsRules.h"
-#include "browser/TMain_Icons.h"
 #include "common/UC_RscPack.h"
 #include "common/UMain.h"
 #include "common/UMain_WorkFolder.h"
 #include "menu/FlatMenu.h"
+#include "menu/FlatMenuDesign.h"
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedCall.h"
 #include "platform/ui/MenuBridge.h"
+#include "platform/ui/NavigationBar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,8 +39,8 @@ namespace browser {
 
 namespace {
 
-constexpr int kButtonWidth = 25;
-constexpr int kButtonHeight = 23;
+constexpr int kButtonWidth = ui::NavigationButtonWidth;
+constexpr int kButtonHeight = ui::NavigationButtonHeight;
 
 QToolButton* MakeButton(QWidget* parent, const char* name, const char* hint)
 {
@@ -49,13 +50,13 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const char* hint)
     b->setFixedSize(kButtonWidth, kButtonHeight);
     b->setToolTip(hint);
     b->setStatusTip(hint);
-    b->setIconSize(QSize(18, 18));
+    b->setIconSize(QSize(ui::NavigationPictureSize, ui::NavigationPictureSize));
     return b;
 }
 
 QAction* MakeAction(QWidget* parent, const char* name, const char* caption, int image)
 {
-    auto* a = new QAction(ToolbarIcon(image), caption, parent);
+    auto* a = new QAction(ui::NavigationIcon(image), caption, parent);
     a->setObjectName(name);
     a->setStatusTip(caption);
     return a;
@@ -111,10 +112,10 @@ void TMain::CreateControls()
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setMinimumHeight(24);
     band->addWidget(ToolBar1);
-    BackAction = MakeAction(this, "BackAction", "Back", 0);
-    ForwardAction = MakeAction(this, "ForwardAction", "Forward", 1);
-    StopAction = MakeAction(this, "StopAction", "Stop", 2);
-    RefreshAction = MakeAction(this, "RefreshAction", "Refresh", 3);
+    BackAction = MakeAction(this, "BackAction", "Back", ui::npBack);
+    ForwardAction = MakeAction(this, "ForwardAction", "Forward", ui::npForward);
+    StopAction = MakeAction(this, "StopAction", "Stop", ui::npStop);
+    RefreshAction = MakeAction(this, "RefreshAction", "Refresh", ui::npRefresh);
     // With the history still empty there is nowhere to go back or forward to.
     BackActionUpdate();
     ForwardActionUpdate();
@@ -130,8 +131,7 @@ void TMain::CreateControls()
     TBStop = MakeButton(ToolBar1, "TBStop", "Stop");
     TBStop->setDefaultAction(StopAction);
     TBHome = MakeButton(ToolBar1, "TBHome", "Home (default)");
-    TBHome->setIcon(ToolbarIcon(4));
-    TBHome->setIconSize(QSize(18, 18));
+    TBHome->setIcon(ui::NavigationIcon(ui::npHome));
     connect(TBHome, &QToolButton::clicked, this, ui::Guarded(this, [this] { TBHomeClick(); }));
     TBRefresh = MakeButton(ToolBar1, "TBRefresh", "Refresh");
     TBRefresh->setDefaultAction(RefreshAction);
@@ -195,25 +195,7 @@ void TMain::CreateControls()
     setMenuBar(menuBridge_->MenuBar());
     menuBar()->setNativeMenuBar(false);
     FlatMenu = std::make_unique<TFlatMenu>();
-    FlatMenu->AssignedMenus().Add()->SetMenu(&MainMenu);
-    ui::TFont active, normal;
-    active.Name = normal.Name = "Verdana";
-    active.Size = normal.Size = 9;
-    active.Style = ui::fsBold;
-    active.Color = normal.Color = ui::clWindowText;
-    FlatMenu->SetFontActive(active);
-    FlatMenu->SetFontNormal(normal);
-    FlatMenu->SetTextVertMargin(4);
-    FlatMenu->SetFocusedFace(ui::TColor(0xFFD2C4));
-    FlatMenu->SetNormalFace(ui::clWhite);
-    FlatMenu->SetDownFace(ui::TColor(0xFF9977));
-    FlatMenu->SetLinuxStyle(true);
-    FlatMenu->SetHighlightColor(ui::TColor(0xFFD9CC));
-    FlatMenu->SetShortcutDelimiter(0);
-    FlatMenu->SetTopActiveSize(9);
-    FlatMenu->SetTopNormalSize(9);
-    FlatMenu->SetDecreaseTopItemWidth(3);
-    FlatMenu->SetActive(true);
+    DesignFlatMenu(*FlatMenu, MainMenu, TFlatMenuDesign::BrowserMenu);
 
     // Alt+Left and Alt+Right reach the window wherever the focus is.
     auto* altLeft = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
@@ -229,6 +211,17 @@ void TMain::CreateControls()
     SetSingleBorder(true);
     SetDesignedSize();
     FormResize();
+}
+
+QToolButton* TMain::NavigationButton(int Picture) const
+{
+    switch (Picture) {
+    case ui::npBack: return TBBack;
+    case ui::npForward: return TBForward;
+    case ui::npStop: return TBStop;
+    case ui::npRefresh: return TBRefresh;
+    default: return TBHome;
+    }
 }
 
 void TMain::FormCreate()
@@ -302,14 +295,14 @@ void TMain::LoadSteps(TWorkFolder& work)
     }
 }
 
-void TMain::ExtractPack(const std::string& PackFile, const std::string& Folder)
+void TMain::ExtractPack(const std::string& Copy, const std::string& Folder)
 {
     if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
     // A file that does not unscramble to a pack is no document of ours: refused with one
     // clear message before anything is written. The pack reader checks the rest.
-    const std::string notADocument = "The file " + this->PackFile + " is not a Zentrel Browser document.";
-    if (!HasRscPackSign(PackFile)) throw rtl::EPackError(notADocument);
-    auto pack = TRscPackCustom::CreateFromFile(PackFile);
+    const std::string notADocument = "The file " + PackFile + " is not a Zentrel Browser document.";
+    if (!HasRscPackSign(Copy)) throw rtl::EPackError(notADocument);
+    auto pack = TRscPackCustom::CreateFromFile(Copy);
     if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) throw rtl::EPackError(notADocument);
     pack->ExtractTo(Folder, "");
 }

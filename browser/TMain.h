@@ -133,8 +133,6 @@ public:
 
     // The address list (the items of URLs), most recent first.
     rtl::TStringList AddressList() const;
-    // The pictures that could not be read at the last load (reported once, in one box).
-    const std::vector<std::string>& UnreadablePictures() const { return unreadablePictures_; }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -145,8 +143,11 @@ protected:
 
 private:
     void CreateControls();
-    void ExtractPack(const std::string& PackFile, const std::string& Folder);
+    // Copy: the unscrambled copy of the document PackFile.
+    void ExtractPack(const std::string& Copy, const std::string& Folder);
     void SetupFlatMenu();
+    // The tool button that shows a navigation picture (ui::TNavigationPicture).
+    QToolButton* NavigationButton(int Picture) const;
     void LoadSteps(TWorkFolder& work);
     void HandleError(const std::exception& e);
     bool LoadPicture(ui::TImage& image, const std::string& file);

@@ -3,6 +3,7 @@
 #include "common/UMain.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NavigationBar.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -77,7 +78,8 @@ void TMain::FormResize()
     // The tool bar spans the cool bar's band; its visible controls stand side by side.
     ToolBar1->resize(width() - 4 - 2 * CoolBar1->frameWidth(), ToolBar1->height());
     int x = 0;
-    for (QToolButton* b : {TBBack, TBForward, TBStop, TBHome, TBRefresh}) {
+    for (const int picture : ui::NavigationBarOrder) {
+        QToolButton* b = NavigationButton(picture);
         if (b->isHidden()) continue;
         b->move(x, 0);
         x += b->width();

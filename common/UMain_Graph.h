@@ -23,7 +23,8 @@ public:
     // to a column); a new bitmap owned by the caller. EDivByZero when Count is 0.
     static std::unique_ptr<ui::TBitmap> BitMapCopyRect(const ui::TRect& Rect, ui::TBitmap& Bitmap, int Index, int Count,
                                                        bool Vertical);
-    // The file's icon: its own, its type's, or the desktop's default file icon.
+    // The file's icon: its own, its type's, or the desktop's default file icon. No program calls
+    // it; it stays as part of the graph routines' interface.
     static QIcon ExtractIcon(const std::string& FileName);
     // "<width>x<height>" of a picture file; "0x0" when the file does not exist. A file the
     // picture class does not know, or a damaged one, raises its error.

@@ -109,6 +109,20 @@ rtl::TStringList WriteTreeLines(const std::vector<TTreeLine>& Lines)
     return out;
 }
 
+std::vector<int> TreeParents(const std::vector<TTreeLine>& Lines)
+{
+    std::vector<int> parents;
+    parents.reserve(Lines.size());
+    std::vector<int> chain;  // the last line of each depth above the current one
+    for (const TTreeLine& l : Lines) {
+        const size_t depth = static_cast<size_t>(l.Depth);
+        chain.resize(depth);
+        parents.push_back(depth == 0 ? -1 : chain[depth - 1]);
+        chain.push_back(static_cast<int>(parents.size()) - 1);
+    }
+    return parents;
+}
+
 void MergeFolder(const std::string& From, const std::string& To)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(From)) {

@@ -66,6 +66,9 @@ std::vector<TTreeLine> ReadTreeFile(const std::string& FileName);
 void CheckTreeLevels(const std::vector<TTreeLine>& Lines);
 // The lines of a menu tree file: depth TABs, then the text.
 rtl::TStringList WriteTreeLines(const std::vector<TTreeLine>& Lines);
+// Where the tree puts each line of checked lines (CheckTreeLevels): the index of the line whose
+// node holds it, the nearest earlier line one level shallower; -1 for the top level.
+std::vector<int> TreeParents(const std::vector<TTreeLine>& Lines);
 
 
 // Moves everything in the folder From into the folder To: files replace files of the same

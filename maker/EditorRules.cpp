@@ -1,6 +1,5 @@
 #include "maker/EditorRules.h"
 
-#include "common/UMain_Strings.h"
 #include "menu/dinamic_menu.h"
 
 namespace maker {
@@ -8,7 +7,6 @@ namespace maker {
 namespace {
 
 constexpr char kField = '\x01';
-constexpr char kPathDelim = '\t';
 
 } // namespace
 
@@ -29,26 +27,6 @@ std::string ItemShortCut(const std::string& Text)
 {
     const rtl::TStringList fields = TDinamicMenu::SplitText(Text, kField);
     return fields.Count() >= 3 ? FieldContent(fields[2]) : std::string();
-}
-
-std::string ItemPath(const std::vector<std::string>& TextsNodeFirst)
-{
-    std::string path;
-    for (size_t i = 0; i < TextsNodeFirst.size(); ++i) {
-        if (i) path += kPathDelim;
-        path += ItemTitle(TextsNodeFirst[i]);
-    }
-    return path;
-}
-
-std::string GroupPathOf(const std::string& Path)
-{
-    return TUStrings::ReverseString(Path, kPathDelim, 1);
-}
-
-std::string OwnPathOf(const std::string& Path)
-{
-    return TUStrings::ReverseString(Path, kPathDelim, 0);
 }
 
 TCommandStates CommandStates(const TSelectionState& s)

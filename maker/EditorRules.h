@@ -1,9 +1,8 @@
 // The rules of ZTMaker's menu tree editor that need no window: the item text of a node, the
-// titles and paths of nodes, which commands the selection enables, which preview entries are
+// title and shortcut of a node, which commands the selection enables, which preview entries are
 // "Add" entries, and what a drop of a dragged node does.
 #pragma once
 #include <string>
-#include <vector>
 
 namespace maker {
 
@@ -19,13 +18,6 @@ std::string ItemTitle(const std::string& Text);
 // The shortcut text in a node's text (the content of its third field), '' without one.
 std::string ItemShortCut(const std::string& Text);
 
-// A node's path as the editor builds it: the titles of the node and of its ancestors, the
-// node's own first, joined by TAB.
-std::string ItemPath(const std::vector<std::string>& TextsNodeFirst);
-// The two root-first forms of such a path: without the node's own title (the path of the
-// group that holds the node), and with it (for a group: the path of its entries).
-std::string GroupPathOf(const std::string& Path);
-std::string OwnPathOf(const std::string& Path);
 
 // ---- command states ----
 

@@ -40,16 +40,6 @@ std::string Fitted(std::string base, const std::string& suffix, std::string ext)
 
 } // namespace
 
-std::string SlotKey(int Slot)
-{
-    switch (Slot) {
-    case 1: return "Logo";
-    case 2: return "Splash";
-    case 3: return "Icon";
-    default: return "";
-    }
-}
-
 bool IsWebAddress(const std::string& Text)
 {
     return rtl::StartsText(kHttp, Text) || rtl::StartsText(kHttps, Text);

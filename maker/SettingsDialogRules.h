@@ -12,8 +12,6 @@ namespace maker {
 
 // The picture slots: 1 logo, 2 splash, 3 icon.
 inline constexpr int SlotCount = 3;
-// The settings key of a slot ("Logo", "Splash", "Icon"); empty for any other number.
-std::string SlotKey(int Slot);
 
 // What the dialog's fields hold.
 struct TSettingsFields {

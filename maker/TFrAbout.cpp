@@ -103,11 +103,6 @@ void TFrAbout::FormKeyDown(int)
     if (FSplash) BtOKClick();
 }
 
-void TFrAbout::FormKeyPress(char)
-{
-    if (FSplash) BtOKClick();
-}
-
 void TFrAbout::BtOKClick()
 {
     close();

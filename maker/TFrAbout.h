@@ -49,7 +49,6 @@ public:
     void Timer1Timer();
     void Image1Click();
     void FormKeyDown(int Key);
-    void FormKeyPress(char Key);
     void BtOKClick();
     void Label3Click();
 

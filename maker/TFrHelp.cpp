@@ -11,7 +11,7 @@
 
 namespace maker {
 
-TFrHelp::TFrHelp(TFrMain& FrMain) : QDialog(&FrMain), FrMain_(FrMain)
+TFrHelp::TFrHelp(TFrMain& AFrMain) : QDialog(&AFrMain), FrMain_(AFrMain)
 {
     setObjectName("FrHelp");
     setWindowTitle("Help");

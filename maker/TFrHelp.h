@@ -16,7 +16,7 @@ public:
     static constexpr int ClientWidth = 630;
     static constexpr int ClientHeight = 451;
 
-    explicit TFrHelp(TFrMain& FrMain);
+    explicit TFrHelp(TFrMain& AFrMain);
 
     ui::TWebBrowser* Web;
 

@@ -10,6 +10,7 @@
 #include "maker/TFrMain_Icons.h"
 #include "maker/TFrSettings.h"
 #include "menu/FlatMenu.h"
+#include "menu/FlatMenuDesign.h"
 #include "menu/dinamic_menu.h"
 #include "platform/rtl/KeyNames.h"
 #include "platform/ui/Application.h"
@@ -42,31 +43,6 @@ constexpr int kClientHeight = 480;
 constexpr int kButtonWidth = 23;
 constexpr int kButtonHeight = 22;
 constexpr int kSeparatorWidth = 8;
-
-// The flat painting both menus share; the popup differs in its left margin and its look.
-void DesignFlatMenu(TFlatMenu& flat, ui::TMenu& menu, int leftMargin, bool linuxStyle)
-{
-    ui::TFont active, normal;
-    active.Name = normal.Name = "Verdana";
-    active.Size = normal.Size = 9;
-    active.Style = ui::fsBold;
-    active.Color = normal.Color = ui::clWindowText;
-    flat.SetFontActive(active);
-    flat.SetFontNormal(normal);
-    flat.SetLeftMargin(leftMargin);
-    flat.SetTextVertMargin(4);
-    flat.SetFocusedFace(ui::TColor(0xFFD2C4));
-    flat.SetNormalFace(ui::clWhite);
-    flat.SetDownFace(ui::TColor(0xFF9977));
-    flat.SetLinuxStyle(linuxStyle);
-    flat.SetHighlightColor(ui::TColor(0xFFD9CC));
-    flat.SetShortcutDelimiter(0);
-    flat.SetTopActiveSize(9);
-    flat.SetTopNormalSize(9);
-    flat.SetDecreaseTopItemWidth(3);
-    flat.SetActive(true);
-    flat.AssignedMenus().Add()->SetMenu(&menu);
-}
 
 } // namespace
 
@@ -126,7 +102,7 @@ void TTreeMain::dropEvent(QDropEvent* event)
 
 // ---- the window ----
 
-TFrMain::TFrMain(const std::string& ProgramFile, QWidget* parent) : QMainWindow(parent), ProgramFile(ProgramFile)
+TFrMain::TFrMain(const std::string& AProgramFile, QWidget* parent) : QMainWindow(parent), ProgramFile(AProgramFile)
 {
     CreateControls();
     try {
@@ -324,10 +300,11 @@ void TFrMain::CreatePopupMenu()
 
 void TFrMain::CreateFlatMenus()
 {
+    // The preview is painted as ZTBrowser paints the menu it previews.
     FlatMenu = std::make_unique<TFlatMenu>();
-    DesignFlatMenu(*FlatMenu, MainMenu, FlatMenu->LeftMargin(), true);
+    DesignFlatMenu(*FlatMenu, MainMenu, TFlatMenuDesign::BrowserMenu);
     FlatPopup = std::make_unique<TFlatMenu>();
-    DesignFlatMenu(*FlatPopup, PopMenu, 24, false);
+    DesignFlatMenu(*FlatPopup, PopMenu, TFlatMenuDesign::TreePopup);
 }
 
 // ---- start-up ----
@@ -338,7 +315,6 @@ void TFrMain::FormCreate()
     setWindowTitle("Zentrel Browser - ");
     Utils = std::make_unique<TUMain>();
     FMenu = std::make_unique<TDinamicMenu>(&MainMenu, true, false, [this](ui::TMenuItem* item) { PreviewMenuClick(item); });
-    FItemPath.clear();
     AppDir = TUMain::SplitDir(ProgramFile);
     FFileName = UntitledName;
     OpenDlg.InitialDir = SaveDlg.InitialDir = AppDir;

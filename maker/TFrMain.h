@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,9 +89,9 @@ public:
     // The version shown in the caption.
     static constexpr const char* Version = "1.0";
 
-    // ProgramFile: the program's full path; its folder is AppDir. The window's creation runs
+    // AProgramFile: the program's full path; its folder is AppDir. The window's creation runs
     // FormCreate; an error in it is reported and the window still opens.
-    explicit TFrMain(const std::string& ProgramFile, QWidget* parent = nullptr);
+    explicit TFrMain(const std::string& AProgramFile, QWidget* parent = nullptr);
     ~TFrMain() override;
 
     // ---- controls ----
@@ -166,7 +165,6 @@ public:
     std::string FMenuFile;
     std::string FCommandsFile;
     std::unique_ptr<TRscPackCustom> FPack;
-    std::string FItemPath;
 
     // ---- the other windows, set by the main block once they exist ----
     TFrMenu* FrMenu = nullptr;
@@ -197,10 +195,12 @@ public:
     void TBSaveClick();
     void TBSaveAsClick();
     void OpenFile(const std::string& FileName);
-    void PackFolder(const std::string& PackFile, const std::string& Folder);
-    // The same pack written into Pack from its first byte (the document's scrambler).
+    // A resource pack of the folder tree Folder, written into Pack from its first byte (the
+    // document's scrambler).
     void PackFolder(rtl::TStream& Pack, const std::string& Folder);
     void UnpackFile(const std::string& PackFile, const std::string& Folder);
+    // Open reads the tree before anything changes (ReadTreeFile, FillTree); this stays as the
+    // window's own reading of a menu file into the tree.
     void LoadTree(const std::string& FileName);
 
     // ---- the tree editor's handlers (TFrMain_Tree.cpp) ----
@@ -247,9 +247,6 @@ public:
     // Selects Group (none: clears the selection) and adds the node as its last child.
     void AddNodeToGroup(QTreeWidgetItem* Group, int Kind, const std::string& Caption, const std::string& Url,
                         const std::string& ShortCut);
-    // The titles of Node and of its ancestors, Node's own first, joined by TAB; '' for none.
-    std::string GetItemPath(const QTreeWidgetItem* Node) const;
-    static std::string ItemTitle(const std::string& Text);
     static bool HasNextSibling(const QTreeWidgetItem* Node);
     static bool HasPrevSibling(const QTreeWidgetItem* Node);
 
@@ -302,8 +299,6 @@ private:
     // Save; True when nothing unsaved is left (also when there was nothing to save).
     bool Save();
     void WriteDocument(const std::string& Document);
-    // PackFolder's steps, with Save writing the built pack.
-    void PackFolderWith(const std::string& Folder, const std::function<void(TRscPackCustom&)>& Save);
     void RequireWorkFolder() const;
     static std::string NotADocument(const std::string& FileName);
 

@@ -161,17 +161,7 @@ void TFrMain::WriteDocument(const std::string& Document)
     TUMain::EncodeToFile(Document, [&](rtl::TStream& pack) { PackFolder(pack, TempDir); });
 }
 
-void TFrMain::PackFolder(const std::string& PackFile, const std::string& Folder)
-{
-    PackFolderWith(Folder, [&](TRscPackCustom& pack) { pack.SaveToFile(PackFile); });
-}
-
 void TFrMain::PackFolder(rtl::TStream& Pack, const std::string& Folder)
-{
-    PackFolderWith(Folder, [&](TRscPackCustom& pack) { pack.SaveToStream(Pack); });
-}
-
-void TFrMain::PackFolderWith(const std::string& Folder, const std::function<void(TRscPackCustom&)>& Save)
 {
     struct Free {
         std::unique_ptr<TRscPackCustom>& pack;
@@ -181,7 +171,7 @@ void TFrMain::PackFolderWith(const std::string& Folder, const std::function<void
     FPack->SetMode(rpmBuildLogged);
     if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
     FPack->ItemControl().AddDir(Folder, true);
-    Save(*FPack);
+    FPack->SaveToStream(Pack);
 }
 
 // ---- Open ----

@@ -80,7 +80,6 @@ void TFrMain::TreeMainDragDrop(QObject* Source, int X, int Y)
     QTreeWidgetItem* target = nullptr;
     const TDropAction action = Source == TreeMain ? DropActionAt(X, Y, target) : TDropAction::None;
     if (!node || action == TDropAction::None) return;
-    FItemPath = GroupPathOf(GetItemPath(node));
     const bool dropShortCut = action == TDropAction::AskShortCut;
     if (dropShortCut &&
         TUMain::MsgYesNo("If you place a link here, the shortcut will be deleted. Do you want to continue?", "info") !=
@@ -88,10 +87,7 @@ void TFrMain::TreeMainDragDrop(QObject* Source, int X, int Y)
         return;
     // The preview moves first: when it fails, the node keeps its place and its shortcut.
     FMenu->MoveToGroup(NodeIndex(node), PreviewEntryOf(node->parent()), PreviewEntryOf(target));
-    if (dropShortCut) {
-        SetNodeText(node, TDinamicMenu::CutPath(NodeText(node), '\x01', 0));
-        FItemPath = GroupPathOf(GetItemPath(node));
-    }
+    if (dropShortCut) SetNodeText(node, TDinamicMenu::CutPath(NodeText(node), '\x01', 0));
     MoveNode(node, target, -1);
     TreeChanged();
 }

@@ -86,17 +86,17 @@ void TFrMain::FillTree(const std::vector<TTreeLine>& Lines)
 {
     CheckTreeLevels(Lines);
     TreeMain->clear();
-    // Nodes are made outside the view and handed to it at once; a node becomes the last
-    // child of the nearest earlier node one level shallower.
+    // Nodes are made outside the view and handed to it at once, each as the last child of
+    // the node of its parent line.
+    const std::vector<int> parents = TreeParents(Lines);
     QList<QTreeWidgetItem*> top;
-    std::vector<QTreeWidgetItem*> chain;
-    for (const TTreeLine& line : Lines) {
-        QTreeWidgetItem* node = NewTreeNode(line.Text, TreeTextKind(line.Text));
-        const size_t depth = static_cast<size_t>(line.Depth);
-        if (depth == 0) top.append(node);
-        else chain[depth - 1]->addChild(node);
-        chain.resize(depth);
-        chain.push_back(node);
+    std::vector<QTreeWidgetItem*> nodes;
+    nodes.reserve(Lines.size());
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        QTreeWidgetItem* node = NewTreeNode(Lines[i].Text, TreeTextKind(Lines[i].Text));
+        if (parents[i] < 0) top.append(node);
+        else nodes[static_cast<size_t>(parents[i])]->addChild(node);
+        nodes.push_back(node);
     }
     TreeMain->addTopLevelItems(top);
 }
@@ -132,18 +132,6 @@ bool TFrMain::HasNextSibling(const QTreeWidgetItem* Node)
     const QTreeWidgetItem* parent = Node->parent();
     const int count = parent ? parent->childCount() : Node->treeWidget() ? Node->treeWidget()->topLevelItemCount() : 0;
     return NodeIndex(Node) + 1 < count;
-}
-
-std::string TFrMain::ItemTitle(const std::string& Text)
-{
-    return maker::ItemTitle(Text);
-}
-
-std::string TFrMain::GetItemPath(const QTreeWidgetItem* Node) const
-{
-    std::vector<std::string> texts;
-    for (const QTreeWidgetItem* n = Node; n; n = n->parent()) texts.push_back(NodeText(n));
-    return ItemPath(texts);
 }
 
 ui::TMenuItem* TFrMain::PreviewEntryOf(const QTreeWidgetItem* Node)
@@ -278,7 +266,6 @@ void TFrMain::AddCommand(int Kind)
 {
     const TCommandStates c = CommandStatesOf(Selected());
     if (Kind == ikLine ? !c.AddLine : !c.AddItem) return;
-    FItemPath = GetItemPath(Selected());
     AddToSelected(Kind);
 }
 
@@ -286,7 +273,6 @@ void TFrMain::AddToSelected(int Kind)
 {
     QTreeWidgetItem* group = Selected();
     if (group ? NodeKind(group) != ikMenuGroup : Kind == ikLine) return;
-    FItemPath = OwnPathOf(GetItemPath(group));
     ui::TMenuItem* preview = PreviewEntryOf(group);
     FMenu->SetItemKind(Kind);
     if (Kind == ikLine) {
@@ -310,7 +296,6 @@ void TFrMain::InsertCommand(int Kind, bool Below)
     QTreeWidgetItem* node = Selected();
     const TCommandStates c = CommandStatesOf(node);
     if (Kind == ikLine ? !c.InsertLine : !c.Insert) return;
-    FItemPath = GetItemPath(node);
     if (InsertBeforeSelected(NodeIndex(node), Kind) && Below) TBUpClick();
 }
 
@@ -320,7 +305,6 @@ bool TFrMain::InsertBeforeSelected(int Index, int Kind)
     if (Index == -1 || !node) return false;
     // A line never stands at the top level.
     if (Kind == ikLine && !node->parent()) return false;
-    FItemPath = GroupPathOf(GetItemPath(node));
     ui::TMenuItem* preview = PreviewEntryOf(node->parent());
     FMenu->SetItemKind(Kind);
     if (Kind == ikLine) {
@@ -351,7 +335,6 @@ bool TFrMain::EditSelected(int Index, int Kind, const std::string& Text)
         ~BackToAdding() { r.SetItemText(""); }
     } backToAdding{r};
     r.SetItemText(Text);
-    FItemPath = GroupPathOf(GetItemPath(node));
     FMenu->SetItemKind(Kind);
     r.Kind = Kind;
     r.NoShortCut = node->parent() == nullptr;
@@ -368,7 +351,6 @@ void TFrMain::DeleteSelected(int Index)
 {
     QTreeWidgetItem* node = Selected();
     if (!node || Index < 0) return;
-    FItemPath = GroupPathOf(GetItemPath(node));
     FMenu->DeleteItem(PreviewEntryOf(node->parent()), Index);
     delete node;
     TreeChanged();
@@ -378,7 +360,6 @@ void TFrMain::MoveSelected(int Index, int, bool Up)
 {
     QTreeWidgetItem* node = Selected();
     if (!node || Index < 0) return;
-    FItemPath = GroupPathOf(GetItemPath(node));
     if (Up ? !HasPrevSibling(node) : !HasNextSibling(node)) return;
     FMenu->MoveItem(Index, PreviewEntryOf(node->parent()), Up);
     MoveNode(node, node->parent(), Up ? Index - 1 : Index + 1);
@@ -431,7 +412,6 @@ void TFrMain::TBEditClick()
 {
     QTreeWidgetItem* node = Selected();
     if (!CommandStatesOf(node).Edit) return;
-    FItemPath = GetItemPath(node);
     EditSelected(NodeIndex(node), NodeKind(node), NodeText(node));
 }
 
@@ -444,7 +424,6 @@ void TFrMain::TBDeleteClick()
                                  "item and all subitems?"
                                : "Do you really want to delete this menu item?";
     if (TUMain::MsgYesNo(question, "conf") != ui::mrYes) return;
-    FItemPath = GetItemPath(node);
     DeleteSelected(NodeIndex(node));
 }
 
@@ -452,7 +431,6 @@ void TFrMain::TBUpClick()
 {
     QTreeWidgetItem* node = Selected();
     if (!CommandStatesOf(node).Up) return;
-    FItemPath = GetItemPath(node);
     MoveSelected(NodeIndex(node), NodeKind(node), true);
 }
 
@@ -460,7 +438,6 @@ void TFrMain::TBDownClick()
 {
     QTreeWidgetItem* node = Selected();
     if (!CommandStatesOf(node).Down) return;
-    FItemPath = GetItemPath(node);
     MoveSelected(NodeIndex(node), NodeKind(node), false);
 }
 
@@ -468,7 +445,6 @@ void TFrMain::PreviewMenuClick(ui::TMenuItem* Sender)
 {
     // Only the model's own "Add" entries count: an entry the author titled "&Add" is a link.
     if (!Sender || !IsAddCaption(Sender->Caption()) || !TDinamicMenu::IsAddItem(Sender)) return;
-    FItemPath = Sender->Hint();
     AddToGroup(Sender->Parent());
 }
 

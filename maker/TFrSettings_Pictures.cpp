@@ -1,5 +1,8 @@
-// The two bar previews of the settings dialog, drawn once for each dialog.
+// The two bar previews of the settings dialog, drawn once for each dialog; the navigation bar
+// with ZTBrowser's own painter.
 #include "maker/TFrSettings_Pictures.h"
+
+#include "platform/ui/NavigationBar.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -64,63 +67,11 @@ QImage AddressBar()
     return img;
 }
 
-// One button of the navigation bar: 0 back, 1 forward, 2 stop, 3 refresh, 4 home.
-void NavigationButton(QPainter& p, int index, const QPointF& o)
-{
-    p.save();
-    p.translate(o);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor green(0x24, 0x9a, 0x3c), red(0xd2, 0x2b, 0x2b), blue(0x1f, 0x6f, 0xd0), brown(0xb5, 0x6a, 0x1e);
-    switch (index) {
-    case 0:
-    case 1: {
-        if (index == 1) {
-            p.translate(16, 0);
-            p.scale(-1, 1);
-        }
-        p.setPen(QPen(green.darker(150), 1));
-        p.setBrush(green);
-        p.drawPolygon(QPolygonF({QPointF(1, 8), QPointF(8, 1), QPointF(8, 5), QPointF(15, 5), QPointF(15, 11),
-                                 QPointF(8, 11), QPointF(8, 15)}));
-        break;
-    }
-    case 2:
-        p.setPen(QPen(red.darker(140), 1));
-        p.setBrush(red);
-        p.drawEllipse(QRectF(1, 1, 14, 14));
-        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
-        break;
-    case 3: {
-        p.setPen(QPen(blue, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 270 * 16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(blue);
-        p.drawPolygon(QPolygonF({QPointF(9, 0), QPointF(15, 3), QPointF(9, 7)}));
-        break;
-    }
-    default:
-        p.setPen(QPen(brown.darker(140), 1));
-        p.setBrush(QColor(0xc8, 0x3c, 0x2c));
-        p.drawPolygon(QPolygonF({QPointF(0.5, 8), QPointF(8, 1), QPointF(15.5, 8)}));
-        p.setBrush(QColor(0xf3, 0xd9, 0x9c));
-        p.drawRect(QRectF(3, 8, 10, 7));
-        p.setBrush(brown);
-        p.drawRect(QRectF(6.5, 10, 3, 5));
-        break;
-    }
-    p.restore();
-}
-
 QImage NavigationBar()
 {
     QImage img(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
     QPainter p(&img);
-    Face(p);
-    // Five buttons of 22 pixels, the glyphs 16 pixels wide and centred in them.
-    for (int i = 0; i < 5; ++i) NavigationButton(p, i, QPointF(2.5 + i * 22 + 3, 5));
+    ui::PaintNavigationBar(p, QRect(0, 0, PreviewWidth, PreviewHeight));
     return img;
 }
 

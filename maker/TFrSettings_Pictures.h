@@ -1,5 +1,5 @@
 // The settings dialog's two bar previews, drawn in code: ZTBrowser's address bar (an address
-// box with its label) and its navigation bar (back, forward, stop, refresh, home), in colour
+// box with its label) and its navigation bar (back, forward, stop, home, refresh), in colour
 // when the bar is shown and greyed when it is not.
 #pragma once
 #include <QImage>

@@ -121,8 +121,6 @@ public:
     bool IsTopLevelItem(const ui::TMenuItem* Item) const;
     int ItemMargin(const ui::TMenuItem* Item, bool Left) const;
 
-    // The work bitmap that the last glyph or mark was loaded into.
-    const QImage& WorkBitmap() const { return FBitmap; }
     // The font family that text is drawn with: Name when installed, else the desktop's font.
     static std::string InstalledFontName(const std::string& Name);
 

@@ -60,11 +60,11 @@ std::string FieldContent(const std::string& field)
     return field.substr(1, field.size() - 2);
 }
 
-TDinamicMenu::TDinamicMenu(ui::TMenu* Menu, bool WithAddItems, bool UseImages, ui::TNotifyEvent OnItemClick)
-    : Menu(Menu), WithAddItems(WithAddItems), UseImages(UseImages), OnItemClick(std::move(OnItemClick))
+TDinamicMenu::TDinamicMenu(ui::TMenu* AMenu, bool AWithAddItems, bool AUseImages, ui::TNotifyEvent AOnItemClick)
+    : Menu(AMenu), WithAddItems(AWithAddItems), UseImages(AUseImages), OnItemClick(std::move(AOnItemClick))
 {
     Top()->Clear();
-    if (this->WithAddItems) AddTopAddItem();
+    if (WithAddItems) AddTopAddItem();
 }
 
 TDinamicMenu::~TDinamicMenu() = default;

@@ -28,7 +28,7 @@ std::string FieldContent(const std::string& field);
 
 class TDinamicMenu {
 public:
-    TDinamicMenu(ui::TMenu* Menu, bool WithAddItems, bool UseImages, ui::TNotifyEvent OnItemClick);
+    TDinamicMenu(ui::TMenu* AMenu, bool AWithAddItems, bool AUseImages, ui::TNotifyEvent AOnItemClick);
     ~TDinamicMenu();  // leaves the menu's entries in place
     TDinamicMenu(const TDinamicMenu&) = delete;
     TDinamicMenu& operator=(const TDinamicMenu&) = delete;

@@ -32,8 +32,6 @@ bool StartsText(const std::string& prefix, const std::string& s)
     return s.size() >= prefix.size() && SameText(prefix, s.substr(0, prefix.size()));
 }
 
-std::string IntToStr(long long v) { return std::to_string(v); }
-
 std::vector<std::string> SplitAt(const std::string& s, char delim)
 {
     std::vector<std::string> parts;

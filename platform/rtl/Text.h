@@ -11,7 +11,6 @@ std::string LowerCase(const std::string& s);   // ASCII letters only
 std::string UpperCase(const std::string& s);   // ASCII letters only
 bool SameText(const std::string& a, const std::string& b);
 bool StartsText(const std::string& prefix, const std::string& s);  // prefix of s, ignoring ASCII case
-std::string IntToStr(long long v);
 // s cut at every delim: k delimiters give k + 1 parts, empty ones included.
 std::vector<std::string> SplitAt(const std::string& s, char delim);
 

@@ -3,9 +3,9 @@
 #include "common/UC_RscPack.h"
 #include "common/UMain.h"
 #include "common/UMain_Scrambler.h"
-#include "tests/browser/EngineFlags.h"
-#include "tests/browser/BrowserFixture.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/EngineFlags.h"
+#include "tests/support/BrowserFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // Forward, Home and the status bar; web pages from a local server with the progress bar and
 // the page-source request.
 #include "common/UMain.h"
-#include "tests/browser/EngineFlags.h"
-#include "tests/browser/BrowserFixture.h"
+#include "tests/support/EngineFlags.h"
+#include "tests/support/BrowserFixture.h"
 #include "tests/browser/TestHttpServer.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QAbstractItemView>

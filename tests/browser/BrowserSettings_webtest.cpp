@@ -1,7 +1,10 @@
 // What each settings list does to the window.
-#include "tests/browser/EngineFlags.h"
-#include "tests/browser/BrowserFixture.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/EngineFlags.h"
+#include "tests/support/BrowserFixture.h"
+#include "tests/support/FlatMenuText.h"
+#include "tests/support/WaitFor.h"
+#include "menu/FlatMenuDesign.h"
+#include "platform/ui/NavigationBar.h"
 
 #include <QFrame>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace zt_test;
@@ -128,4 +132,27 @@ TEST(BrowserSettings, TheDesignedClientAreaLiesBelowTheMenuBarWithItsEntries)
         EXPECT_EQ(m.centralWidget()->height(), 480);
         EXPECT_EQ(m.height() - m.menuBar()->height(), 480);
     }
+}
+
+// The tool bar and the menu are made from what ZTMaker's settings preview and menu preview show:
+// the shared pictures in the shared order, and the shared flat look.
+TEST(BrowserSettings, TheNavigationButtonsAndTheMenuHaveTheSharedLook)
+{
+    BrowserSetup s;
+    s.Document({{"commands.dat", Lines({"Navigation", "AddressBar"})}});
+    browser::TMain& m = s.Start();
+    QList<QToolButton*> buttons = m.ToolBar1->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    ASSERT_EQ(size_t(buttons.size()), ui::NavigationBarOrder.size());
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(ui::NavigationPictureSize).toImage(); };
+    for (size_t i = 0; i < ui::NavigationBarOrder.size(); ++i) {
+        EXPECT_EQ(picture(buttons[qsizetype(i)]->icon()), picture(ui::NavigationIcon(ui::NavigationBarOrder[i])))
+            << buttons[qsizetype(i)]->objectName().toStdString();
+        EXPECT_EQ(buttons[qsizetype(i)]->width(), ui::NavigationButtonWidth);
+    }
+
+    ui::TMainMenu menu {"MainMenu", "Main"};
+    TFlatMenu designed;
+    DesignFlatMenu(designed, menu, TFlatMenuDesign::BrowserMenu);
+    EXPECT_EQ(FlatMenuText(*m.FlatMenu), FlatMenuText(designed));
 }

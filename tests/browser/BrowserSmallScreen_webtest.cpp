@@ -1,8 +1,8 @@
 // The window on a screen smaller than its size: the offscreen screen of 800 x 600 pixels at a
 // scale factor of 2 leaves an available area of 400 x 300.
-#include "tests/browser/EngineFlags.h"
-#include "tests/browser/BrowserFixture.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/EngineFlags.h"
+#include "tests/support/BrowserFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QComboBox>
 #include <QScreen>

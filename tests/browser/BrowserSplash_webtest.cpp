@@ -1,9 +1,9 @@
 // The splash window: shown once at the first show of the main window, with the document's
 // splash picture; closed by its timer, a click or any key.
 #include "browser/TFrSplash.h"
-#include "tests/browser/EngineFlags.h"
-#include "tests/browser/BrowserFixture.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/EngineFlags.h"
+#include "tests/support/BrowserFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QTest>
 

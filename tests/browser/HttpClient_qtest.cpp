@@ -2,7 +2,7 @@
 // a request ends by failure or by Disconnect.
 #include "platform/ui/HttpClient.h"
 #include "tests/browser/TestHttpServer.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The web control on the real engine, on local pages: which events arrive and what they carry.
 #include "platform/ui/WebBrowser.h"
-#include "tests/browser/EngineFlags.h"
+#include "tests/support/EngineFlags.h"
 #include "tests/browser/TestHttpServer.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/TempDir.h"
 
 #include <QWebEnginePage>

@@ -175,6 +175,19 @@ void MenuSeeds(const fs::path& assets)
                            "\tSub\r\n\t\tDeep\x01(a\\b.htm)\x01(Shift+Alt+Del)\r\nLast\r\n");
 }
 
+// menu_readers: files ZTMaker writes, and files it never writes that both readers must still
+// read alike or the tree reader refuse.
+void MenuReaderSeeds(const fs::path& assets)
+{
+    const fs::path out = Target("menu_readers");
+    Put(out / "demo.dat", Get(assets / "demo/document/menu.dat"));
+    Put(out / "small.dat", Get(gCorpus / "menu_load/small.dat"));
+    Put(out / "same-captions.dat", "Group\r\n\tOne\x01(a.htm)\r\n&group\r\n\tTwo\x01(b.htm)\x01(F2)\r\nGROUP\r\n");
+    Put(out / "under-a-link.dat", "Link\x01(http://x/)\x01(Ctrl+A)\r\n\tChild\r\n\t\t-\r\n-\x01(-)\r\nAdd\r\n\tAdd\r\n");
+    Put(out / "line-ends.dat", "A\rB\n\tC\x01()\x01(Shift+^Num 1)\r\n\tD\x01(https://y)\n");
+    Put(out / "refused.dat", "A\r\n\t\tDeep\r\n\r\nB\x01(x)\x01(y)\x01(z)\r\n");
+}
+
 void SettingsSeeds(const fs::path& assets)
 {
     const fs::path out = Target("settings_list");
@@ -238,6 +251,7 @@ int main(int argc, char** argv)
     UninstallSeeds();
     RegistrySeeds();
     MenuSeeds(assets);
+    MenuReaderSeeds(assets);
     SettingsSeeds(assets);
     IniSeeds();
     DocumentSeeds(assets);

@@ -237,9 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ::close(here);
 
     zt_fuzz::ExpectSame(world->before, zt_fuzz::Take(world->box.Root(), MayChange), "uninstall");
-    for (const auto& [name, text] : world->stores) {
+    for (const auto& [name, stored] : world->stores) {
         const std::string now = zt_fuzz::ReadWhole(world->box / (kRegistry + "/" + name));
-        if (StoreWithoutProductKey(now) != StoreWithoutProductKey(text))
+        if (StoreWithoutProductKey(now) != StoreWithoutProductKey(stored))
             zt_fuzz::Fail("uninstall: %s changed beyond the product's uninstall key", name.c_str());
     }
     return 0;

@@ -4,7 +4,7 @@
 #include "maker/DocumentRules.h"
 #include "maker/EditorRules.h"
 #include "menu/dinamic_menu.h"
-#include "tests/menu/MenuDump.h"
+#include "tests/support/MenuDump.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +130,13 @@ TEST(DocumentRules, TreeLinesKeepDepthsAndTextsExactly)
     EXPECT_EQ(written.Text(), "  Spaced\r\n\ta\x01(x.htm)\x01(Ctrl+1)\r\n\t-\r\n\tSub\r\n\t\tcaf\xe9\x01(http://c/)\r\nEnd\r\n");
     EXPECT_EQ(ReadTreeLines(written), lines);
     EXPECT_TRUE(ReadTreeLines(rtl::TStringList()).empty());
+}
+
+TEST(DocumentRules, ANodeGoesUnderTheNearestEarlierLineOneLevelShallower)
+{
+    const std::vector<TTreeLine> lines = {{0, "A"}, {1, "b"}, {2, "c"}, {2, "d"}, {1, "e"}, {0, "F"}, {1, "g"}, {2, "h"}, {0, "I"}};
+    EXPECT_EQ(TreeParents(lines), (std::vector<int>{-1, 0, 1, 1, 0, -1, 5, 6, -1}));
+    EXPECT_TRUE(TreeParents({}).empty());
 }
 
 TEST(DocumentRules, ALineTwoLevelsDeeperIsRefusedNamingItsDepthAndText)

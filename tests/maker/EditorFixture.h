@@ -33,9 +33,9 @@ struct EditorSetup : MakerSetup {
 // types a title and a target, sets a shortcut (as captured) and presses Ok or Cancel. What
 // the dialog offered is kept in *seen when given.
 struct EntryInput {
-    EntryInput(int kind, std::string title, std::optional<std::string> url = std::nullopt, std::string shortcut = "",
-               bool ok = true)
-        : kind(kind), title(std::move(title)), url(std::move(url)), shortcut(std::move(shortcut)), ok(ok)
+    EntryInput(int aKind, std::string aTitle, std::optional<std::string> aUrl = std::nullopt, std::string aShortcut = "",
+               bool aOk = true)
+        : kind(aKind), title(std::move(aTitle)), url(std::move(aUrl)), shortcut(std::move(aShortcut)), ok(aOk)
     {
     }
     int kind;                            // -1: as preselected

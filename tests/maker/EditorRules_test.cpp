@@ -36,29 +36,6 @@ TEST(EditorRules, ItemTextsTitlesAndShortcuts)
     }
 }
 
-TEST(EditorRules, PathsOfANodeRootFirst)
-{
-    struct Case {
-        std::vector<std::string> texts;   // node first
-        const char* path;
-        const char* group;
-        const char* own;
-    };
-    const Case cases[] = {
-        {{}, "", "", ""},
-        {{"Top"}, "Top", "", "Top"},
-        {{"link\x01(x)\x01(F2)", "Inner", "Outer"}, "link\tInner\tOuter", "Outer\tInner", "Outer\tInner\tlink"},
-        {{" blank", "G"}, " blank\tG", "G", "G\t blank"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::string path = ItemPath(c.texts);
-        EXPECT_EQ(path, c.path);
-        EXPECT_EQ(GroupPathOf(path), c.group);
-        EXPECT_EQ(OwnPathOf(path), c.own);
-    }
-}
-
 TEST(EditorRules, CommandStatesFollowTheSelection)
 {
     struct Case {

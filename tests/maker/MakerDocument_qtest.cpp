@@ -4,8 +4,8 @@
 #include "common/UC_RscPack.h"
 #include "common/UMain_Scrambler.h"
 #include "tests/maker/MakerFixture.h"
-#include "tests/pack/PackTestUtil.h"
-#include "tests/pack/RawPack.h"
+#include "tests/support/PackTestUtil.h"
+#include "tests/support/RawPack.h"
 #include "tests/support/FileReplacementChecks.h"
 #include "tools/DocumentWriter.h"
 

@@ -10,8 +10,8 @@
 #include "platform/ui/Menus.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
-#include "tests/win/FakeLauncher.h"
-#include "tests/win/WinTestEnv.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/WinTestEnv.h"
 
 #include <QToolButton>
 

@@ -2,11 +2,13 @@
 // the document type, the command line, hints, closing, a second instance, and the about box
 // as splash and as about box.
 #include "maker/TFrAbout.h"
+#include "maker/TFrMain_Icons.h"
 #include "platform/ui/PictureControl.h"
 #include "platform/ui/MenuBridge.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/win/Registry.h"
 #include "tests/maker/MakerFixture.h"
+#include "tests/support/FlatMenuText.h"
 #include "tools/DocumentWriter.h"
 
 #include <QAction>
@@ -91,6 +93,15 @@ void WaitUntil(const std::function<bool()>& done, int ms = 3000)
     while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The index of the tool picture a button shows (its normal state), -1 for none of them.
+int PictureOf(const QToolButton* b)
+{
+    const QImage shown = b->icon().pixmap(maker::ToolPictureSize, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < maker::ToolPictureCount; ++i)
+        if (maker::ToolPicture(i, maker::TPictureState::Normal).convertToFormat(QImage::Format_ARGB32) == shown) return i;
+    return -1;
+}
+
 // A document with one top-level group, written by the document tool.
 std::string WriteDocument(const MakerSetup& s, const std::string& name)
 {
@@ -142,6 +153,41 @@ TEST(MakerStart, TheWindowStartsUntitledWithItsControlsAndAnEmptyPrivateWorkFold
               std::filesystem::perms::owner_all);
     EXPECT_EQ(m.FMenuFile, m.TempDir + "menu.dat");
     EXPECT_EQ(m.FCommandsFile, m.TempDir + "commands.dat");
+}
+
+TEST(MakerStart, TheWindowsHaveTheirDesignedValues)
+{
+    AboutSetup s;
+    TFrMain& m = s.m;
+    // The forms' values: Verdana 9 pt in the window-text colour, the faces and frame colours
+    // ($00BBGGRR), the margins; the popup has its own left margin and style.
+    auto design = [&](const char* menu, int leftMargin, int linuxStyle) {
+        const std::string text = std::to_string(ui::clWindowText);
+        char rest[320];
+        std::snprintf(rest, sizeof rest,
+                      " LeftMargin=%d RightMargin=5 TextVertMargin=4 FocusedFace=FFD2C4 NormalFace=%08X DownFace=FF9977 "
+                      "LineColor=8396A0 Highlight=FFD9CC Shadow=%08X LinuxStyle=%d Active=1 ShortcutDelimiter=0 "
+                      "TopSizes=9,9 DecreaseTopItemWidth=3",
+                      leftMargin, ui::clWhite, ui::clBlack, linuxStyle);
+        return "menus=" + std::string(menu) + " FontActive=Verdana 9 bold colour " + text +
+               " FontNormal=Verdana 9 colour " + text + rest;
+    };
+    struct Row {
+        std::string what, actual, expected;
+    };
+    std::vector<Row> rows = {
+        {"FlatMenu", FlatMenuText(*m.FlatMenu), design("MainMenu", 16, 1)},
+        {"FlatPopup", FlatMenuText(*m.FlatPopup), design("PopMenu", 24, 0)},
+        {"splash interval", std::to_string(s.about.Timer1.Interval()), "3000"},
+    };
+    const std::pair<QToolButton*, int> pictures[] = {
+        {m.TBNew, 0},        {m.TBOpen, 1},       {m.TBSave, 2},    {m.TBSaveAs, 16}, {m.TBSett, 3},  {m.TBMenuGroup, 5},
+        {m.TBLine, 6},       {m.TBHyperlink, 7},  {m.TBLocalfile, 8}, {m.TBEdit, 9},  {m.TBInsert, 10}, {m.TBDelete, 11},
+        {m.TBUp, 12},        {m.TBDown, 13},      {m.TBHelp, 14},   {m.TBAbout, 15},
+    };
+    for (const auto& [button, picture] : pictures)
+        rows.push_back({button->objectName().toStdString() + " picture", std::to_string(PictureOf(button)), std::to_string(picture)});
+    for (const Row& r : rows) EXPECT_EQ(r.actual, r.expected) << r.what;
 }
 
 TEST(MakerStart, EveryStartRegistersTheDocumentTypeInTheStoreAndWithTheDesktop)

@@ -1,7 +1,7 @@
 // Settings and pictures set through ZTMaker's settings dialog, saved, and the document loaded by
 // ZTBrowser's start-up.
 #include "maker/TFrOpen.h"
-#include "tests/browser/BrowserFixture.h"
+#include "tests/support/BrowserFixture.h"
 #include "tests/maker/SettingsFixture.h"
 
 #include <QFrame>

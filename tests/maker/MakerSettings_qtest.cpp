@@ -4,7 +4,7 @@
 #include "maker/TFrOpen.h"
 #include "maker/TFrSettings_Pictures.h"
 #include "platform/rtl/Exceptions.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/WaitFor.h"
 #include "tests/maker/SettingsFixture.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // start-up; and the help window.
 #include "maker/TFrHelp.h"
 #include "platform/ui/WebBrowser.h"
-#include "tests/browser/BrowserFixture.h"
-#include "tests/browser/EngineFlags.h"
-#include "tests/browser/WaitFor.h"
+#include "tests/support/BrowserFixture.h"
+#include "tests/support/EngineFlags.h"
+#include "tests/support/WaitFor.h"
 #include "tests/maker/MakerFixture.h"
 
 #include <QBuffer>

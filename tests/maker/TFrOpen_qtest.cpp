@@ -22,7 +22,7 @@
 #include "platform/ui/Animate.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
-#include "tests/win/FakeLauncher.h"
+#include "tests/support/FakeLauncher.h"
 
 using maker::TFrOpen;
 using Strings = std::vector<std::string>;

@@ -1,6 +1,6 @@
 // The menu model: reading menu tree files, the group paths and the editing operations.
 #include "menu/dinamic_menu.h"
-#include "tests/menu/MenuDump.h"
+#include "tests/support/MenuDump.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/rtl/KeyNames.h"

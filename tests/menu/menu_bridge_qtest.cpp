@@ -4,7 +4,7 @@
 #include "platform/ui/MenuBridge.h"
 #include "platform/ui/MenuBridgeKeys.h"
 #include "platform/ui/MenuStyle.h"
-#include "tests/menu/MenuDump.h"
+#include "tests/support/MenuDump.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/rtl/KeyNames.h"

@@ -1,5 +1,5 @@
-#include "PackTestUtil.h"
-#include "RawPack.h"
+#include "tests/support/PackTestUtil.h"
+#include "tests/support/RawPack.h"
 #include "common/UMain_Scrambler.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"

@@ -10,8 +10,8 @@
 #include "platform/win/Registry.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TempDir.h"
-#include "tests/win/FakeLauncher.h"
-#include "tests/win/WinTestEnv.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/WinTestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/win/Processes.h"
 #include "platform/win/Shell.h"
 #include "platform/win/SystemActions.h"
-#include "tests/win/FakeLauncher.h"
-#include "tests/win/WinTestEnv.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/WinTestEnv.h"
 
 using namespace win;
 using Args = std::vector<std::string>;

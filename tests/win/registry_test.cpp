@@ -11,7 +11,7 @@
 
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
-#include "tests/win/WinTestEnv.h"
+#include "tests/support/WinTestEnv.h"
 
 using namespace win;
 

@@ -13,8 +13,8 @@
 #include "platform/win/Registry.h"
 #include "platform/win/SystemActions.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/win/FakeLauncher.h"
-#include "tests/win/WinTestEnv.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/WinTestEnv.h"
 
 using namespace win;
 using Args = std::vector<std::string>;

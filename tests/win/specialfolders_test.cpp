@@ -2,7 +2,7 @@
 
 #include "platform/win/Registry.h"
 #include "platform/win/SpecialFolders.h"
-#include "tests/win/WinTestEnv.h"
+#include "tests/support/WinTestEnv.h"
 
 using namespace win;
 

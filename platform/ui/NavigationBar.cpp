@@ -1,18 +1,19 @@
-// The tool bar's pictures, drawn once: back, forward, stop, refresh and home, each in the
-// states normal, disabled and hot (the image lists ImgVisible, ImgDisable and ImgActive).
-#include "browser/TMain_Icons.h"
+// The navigation buttons' pictures, drawn in code, and the bar they make.
+#include "platform/ui/NavigationBar.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 
-#include <cmath>
+#include <algorithm>
 
-namespace browser {
+namespace ui {
 
 namespace {
 
-constexpr int kSize = 18;
+constexpr int kSize = NavigationPictureSize;
 
 void DrawGlyph(QPainter& p, int index, const QColor& c)
 {
@@ -87,7 +88,7 @@ QPixmap Glyph(int index, const QColor& c)
 
 } // namespace
 
-QIcon ToolbarIcon(int index)
+QIcon NavigationIcon(int index)
 {
     static const QColor visible(0x1f, 0x3b, 0x73);
     static const QColor disabled(0xa8, 0xa8, 0xa8);
@@ -100,4 +101,22 @@ QIcon ToolbarIcon(int index)
     return icon;
 }
 
-} // namespace browser
+void PaintNavigationBar(QPainter& Painter, const QRect& Rect)
+{
+    Painter.save();
+    Painter.fillRect(Rect, QGuiApplication::palette().color(QPalette::Window));
+    const int count = static_cast<int>(NavigationBarOrder.size());
+    const double scale = std::min({1.0, double(Rect.width()) / (count * NavigationButtonWidth),
+                                   double(Rect.height()) / NavigationButtonHeight});
+    Painter.translate(Rect.left(), Rect.top() + (Rect.height() - NavigationButtonHeight * scale) / 2);
+    Painter.scale(scale, scale);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int inset = (NavigationButtonWidth - NavigationPictureSize) / 2;
+    const int top = (NavigationButtonHeight - NavigationPictureSize) / 2;
+    for (int i = 0; i < count; ++i)
+        Painter.drawPixmap(i * NavigationButtonWidth + inset, top,
+                           NavigationIcon(NavigationBarOrder[size_t(i)]).pixmap(NavigationPictureSize));
+    Painter.restore();
+}
+
+} // namespace ui

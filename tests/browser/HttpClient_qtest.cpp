@@ -48,7 +48,7 @@ TEST(HttpClient, GetSendsOneHttp10RequestAndKeepsTheBody)
 
 TEST(HttpClient, AnIpv6HostIsNamedInBracketsInTheHostField)
 {
-    TestHttpServer server(QHostAddress(QHostAddress::LocalHostIPv6));
+    TestHttpServer server{QHostAddress(QHostAddress::LocalHostIPv6)};
     THttpClient http;
     Outcome out;
     Watch(http, out);

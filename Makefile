@@ -23,9 +23,9 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# Sanitizer runs of the core and of the whole tree, and fuzzing of the core (CI runs them
-# after `make test`).
-ci-extra: sanitize sanitize-all fuzz
+# The whole tree under the sanitizers (it holds every test of the core-only run) and fuzzing
+# of the core; CI runs them after `make test`. `make sanitize` is the quicker core-only run.
+ci-extra: sanitize-all fuzz
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZT_CORE_ONLY=ON -DZT_SANITIZE=ON \

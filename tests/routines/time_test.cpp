@@ -76,11 +76,11 @@ TEST(TimeRoutines, CurentDateIsTheUtcDate)
     // Five hours west of Greenwich (a POSIX zone, no zone database needed): at 2026-03-01
     // 00:30 UTC it is already March in Greenwich and still February there.
     TimeZone west("XST5");
-    const time_t instant = 1772325000;
+    constexpr time_t instant = 1772325000;
     std::tm local {};
     ASSERT_EQ(localtime_r(&instant, &local)->tm_mday, 28);  // the zone is in force
 
-    rtl::SetClock([instant] { return instant; });
+    rtl::SetClock([] { return instant; });
     uint16_t y = 0, m = 0, d = 0;
     TUTime::CurentDate(y, m, d);
     rtl::SetClock({});

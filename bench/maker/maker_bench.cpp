@@ -11,6 +11,7 @@
 // every round, each after a sync, timed on the wall clock.
 // Prints the medians and exits with 1 when a target is missed.
 //   zt_maker_bench [rounds]
+#include "bench/PrivateHome.h"
 #include "maker/TFrMain.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -188,10 +189,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 7;
     QTemporaryDir temp;
     const std::string root = temp.path().toStdString();
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        setenv(name, (root + "/home").c_str(), 1);
-    setenv("ZENTREL_WINDOWS_DIR", (root + "/windows").c_str(), 1);
-    setenv("ZENTREL_REGISTRY_DIR", (root + "/registry").c_str(), 1);
+    bench::UsePrivateFolders(root);
     ui::TApplication app(argc, argv);
     SilentDialogs dialogs;
     ui::SetDialogs(&dialogs);

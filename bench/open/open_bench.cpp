@@ -6,6 +6,7 @@
 // files at most 3 times 10,000 (a listing whose cost grows with the square of the folder
 // gives 4). A second argument lists other sizes: n and 2n files (the targets stay).
 //   zt_open_bench [rounds] [n]
+#include "bench/PrivateHome.h"
 #include "maker/TFrOpen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -104,10 +105,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir temp;
     const std::string root = temp.path().toStdString();
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        setenv(name, (root + "/home").c_str(), 1);
-    setenv("ZENTREL_WINDOWS_DIR", (root + "/windows").c_str(), 1);
-    setenv("ZENTREL_REGISTRY_DIR", (root + "/registry").c_str(), 1);
+    bench::UsePrivateFolders(root);
     const std::string runtime = root + "/run";
     ::mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

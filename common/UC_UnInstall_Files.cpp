@@ -6,7 +6,6 @@
 #include "platform/rtl/Text.h"
 #include "platform/win/DesktopEntry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,17 +187,6 @@ bool ListDirAt(const std::string& Path, std::vector<std::string>& Names)
     if (!SplitPath(Path, folder, name)) return false;
     rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return false;
-    int fd = ::openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return false;
-    }
-    while (struct dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") Names.push_back(n);
-    }
-    ::closedir(d);
-    return true;
+    rtl::TFd folderFd(::openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return folderFd.Valid() && rtl::ReadFolderEntries(folderFd.Get(), Names);
 }

@@ -2,13 +2,13 @@
 
 #include "common/UMain_Files.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FolderChain.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,19 +24,7 @@ constexpr int kOpenDir = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 std::vector<std::string> Entries(int dirFd)
 {
     std::vector<std::string> names;
-    const int fd = ::dup(dirFd);
-    if (fd < 0) return names;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return names;
-    }
-    ::rewinddir(d);
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(d);
+    rtl::ReadFolderEntries(dirFd, names);
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/FolderChain.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,25 @@ TFd OpenFolderPath(const std::string& Folder)
     TFd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!root.Valid()) return root;
     return OpenFolderChain(root.Get(), parts, fcPathOnly);
+}
+
+bool ReadFolderEntries(int Dir, std::vector<std::string>& Names)
+{
+    Names.clear();
+    const int fd = ::dup(Dir);
+    if (fd < 0) return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") Names.push_back(name);
+    }
+    ::closedir(d);
+    return true;
 }
 
 } // namespace rtl

@@ -68,4 +68,8 @@ TFd OpenFolderChain(int Base, const std::vector<std::string>& Parts, unsigned Fl
 // Invalid with errno set as above when Folder is not absolute (EINVAL) or the walk stops.
 TFd OpenFolderPath(const std::string& Folder);
 
+// Reads the names of the entries of the open folder Dir, but "." and ".." (Dir stays open and
+// is read from its start). False when the folder cannot be read.
+bool ReadFolderEntries(int Dir, std::vector<std::string>& Names);
+
 } // namespace rtl

@@ -373,9 +373,6 @@ TEST(FrMenu, WhatEachKeyGivesWhileCapturing)
     const Case cases[] = {
         {"a letter", Qt::Key_J, ctrl, "Ctrl+J", Captured, ctrl | Qt::Key_J},
         {"F5", Qt::Key_F5, {}, "F5", Captured, QKeyCombination(Qt::Key_F5)},
-        // Qt delivers Shift+1 as '!' and Shift+= as '+'.
-        {"a shifted digit", Qt::Key_Exclam, ctrl | shift, "Shift+Ctrl+1", Captured, ctrl | shift | Qt::Key_1},
-        {"a shifted =", Qt::Key_Plus, ctrl | shift, "Shift+Ctrl+=", Captured, ctrl | shift | Qt::Key_Equal},
         {"keypad +", Qt::Key_Plus, ctrl | keypad, "Ctrl+Num +", Captured, ctrl | keypad | Qt::Key_Plus},
         {"Enter", Qt::Key_Return, {}, "Ctrl+K", Ok, {}},
         {"keypad Enter", Qt::Key_Enter, keypad, "Ctrl+K", Ok, {}},
@@ -423,6 +420,45 @@ TEST(FrMenu, WhatEachKeyGivesWhileCapturing)
             break;
         }
     }
+}
+
+// Every shifted character, captured with Ctrl and Shift held: Qt names it by the character
+// ('!' for Shift+1), the shortcut names the key that carries it on the US layout, and the text
+// reads back as that key.
+TEST(FrMenu, EveryShiftedCharacterIsNamedByItsKey)
+{
+    struct Case {
+        Qt::Key character;
+        const char* text;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {Qt::Key_Exclam, "Shift+Ctrl+1", Qt::Key_1},          {Qt::Key_At, "Shift+Ctrl+2", Qt::Key_2},
+        {Qt::Key_NumberSign, "Shift+Ctrl+3", Qt::Key_3},      {Qt::Key_Dollar, "Shift+Ctrl+4", Qt::Key_4},
+        {Qt::Key_Percent, "Shift+Ctrl+5", Qt::Key_5},         {Qt::Key_AsciiCircum, "Shift+Ctrl+6", Qt::Key_6},
+        {Qt::Key_Ampersand, "Shift+Ctrl+7", Qt::Key_7},       {Qt::Key_Asterisk, "Shift+Ctrl+8", Qt::Key_8},
+        {Qt::Key_ParenLeft, "Shift+Ctrl+9", Qt::Key_9},       {Qt::Key_ParenRight, "Shift+Ctrl+0", Qt::Key_0},
+        {Qt::Key_Colon, "Shift+Ctrl+;", Qt::Key_Semicolon},   {Qt::Key_Plus, "Shift+Ctrl+=", Qt::Key_Equal},
+        {Qt::Key_Less, "Shift+Ctrl+,", Qt::Key_Comma},        {Qt::Key_Underscore, "Shift+Ctrl+-", Qt::Key_Minus},
+        {Qt::Key_Greater, "Shift+Ctrl+.", Qt::Key_Period},    {Qt::Key_Question, "Shift+Ctrl+/", Qt::Key_Slash},
+        {Qt::Key_AsciiTilde, "Shift+Ctrl+`", Qt::Key_QuoteLeft}, {Qt::Key_BraceLeft, "Shift+Ctrl+[", Qt::Key_BracketLeft},
+        {Qt::Key_Bar, "Shift+Ctrl+\\", Qt::Key_Backslash},   {Qt::Key_BraceRight, "Shift+Ctrl+]", Qt::Key_BracketRight},
+        {Qt::Key_QuoteDbl, "Shift+Ctrl+'", Qt::Key_Apostrophe},
+    };
+    const auto held = Qt::ControlModifier | Qt::ShiftModifier;
+    DialogSetup s;
+    TFrMenu& d = s.Open(ikHyperlink, false);
+    d.activateWindow();
+    d.PanelChangeClick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        d.EShortCut->setText("[None]");
+        Stroke(d, c.character, held);
+        EXPECT_EQ(Text(d.EShortCut), c.text);
+        EXPECT_EQ(ui::KeySequenceFromShortCut(rtl::TextToShortCut(c.text)), QKeySequence(held | c.key));
+    }
+    EXPECT_TRUE(d.Capturing());
+    EXPECT_TRUE(s.dialogs.Asked().empty());
 }
 
 // The tab order follows the form from top to bottom and round again: the kind (on the selected

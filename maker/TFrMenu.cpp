@@ -25,6 +25,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include <initializer_list>
+
 namespace maker {
 
 namespace {
@@ -58,6 +60,18 @@ uint16_t ModifierBits(Qt::KeyboardModifiers modifiers)
     return bits;
 }
 
+// The focus mark of a control that the style draws none on: the style's focus frame just inside
+// the control's border, shown whenever the control has the focus.
+void PaintFocusMark(QWidget* control, const QRect& rect)
+{
+    QStylePainter painter(control);
+    QStyleOptionFocusRect option;
+    option.initFrom(control);
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.rect = rect;
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
 // The panel that toggles capturing: a framed label that the Tab key stops on and that shows
 // when it has the focus.
 class TTogglePanel : public QLabel {
@@ -68,13 +82,21 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QLabel::paintEvent(event);
-        if (!hasFocus()) return;
-        QStylePainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.state |= QStyle::State_KeyboardFocusChange;
-        option.rect = contentsRect().adjusted(1, 1, -1, -1);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+        if (hasFocus()) PaintFocusMark(this, contentsRect().adjusted(1, 1, -1, -1));
+    }
+};
+
+// The dialog's buttons: the style marks the default button and the focused one alike, so the
+// button with the focus gets a mark of its own.
+class TDialogButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (hasFocus()) PaintFocusMark(this, rect().adjusted(4, 4, -4, -4));
     }
 };
 
@@ -118,7 +140,7 @@ void TFrMenu::BuildControls()
     };
     auto button = [this](QPushButton*& b, const char* name, const char* text, QStyle::StandardPixmap picture,
                          int x, int y) {
-        b = new QPushButton(style()->standardIcon(picture), text, this);
+        b = new TDialogButton(style()->standardIcon(picture), text, this);
         b->setObjectName(name);
         b->setGeometry(x, y, 75, 25);
     };
@@ -181,27 +203,25 @@ void TFrMenu::BuildControls()
     Bok->setDefault(true);
     connect(Bok, &QPushButton::clicked, this, ui::Guarded(this, [this] { BokClick(); }));
     button(BCancel, "BCancel", "Cancel", QStyle::SP_DialogCancelButton, 373, 158);
-    BCancel->setAutoDefault(false);
+    BCancel->setAutoDefault(true);   // Enter on the focused Cancel cancels
     connect(BCancel, &QPushButton::clicked, this, ui::Guarded(this, [this] { BCancelClick(); }));
 
     SetTabOrder();
     TimerChange.OnTimer = [this] { TimerChangeTimer(); };
 }
 
-// The designed tab order: the title, the target, the shortcut, Ok, Cancel, the kind, the
-// capture panel. The kind's buttons are made anew at every showing and take their place then.
+// The tab order follows the form from top to bottom: the kind, the title, the target, the
+// shortcut and "Start capturing", then Ok and Cancel (and round again to the kind). The kind's
+// buttons are made anew at every showing and take their place then.
 void TFrMenu::SetTabOrder()
 {
-    QWidget::setTabOrder(ECap, EURL);
-    QWidget::setTabOrder(EURL, EShortCut);
-    QWidget::setTabOrder(EShortCut, Bok);
-    QWidget::setTabOrder(Bok, BCancel);
-    QWidget* last = BCancel;
-    for (int i = 0; i < RGroup->Count(); ++i) {
-        QWidget::setTabOrder(last, RGroup->Button(i));
-        last = RGroup->Button(i);
-    }
-    QWidget::setTabOrder(last, PanelChange);
+    QWidget* last = nullptr;
+    auto next = [&last](QWidget* w) {
+        if (last) QWidget::setTabOrder(last, w);
+        last = w;
+    };
+    for (int i = 0; i < RGroup->Count(); ++i) next(RGroup->Button(i));
+    for (QWidget* w : std::initializer_list<QWidget*> {ECap, EURL, EShortCut, PanelChange, Bok, BCancel}) next(w);
 }
 
 // ---- the look of the controls ----

@@ -35,6 +35,7 @@ void TRadioGroup::SetItems(const std::vector<std::string>& items)
         buttons_.push_back(b);
     }
     Layout();
+    SetTabStop();
 }
 
 void TRadioGroup::SetColumns(int columns)
@@ -57,15 +58,23 @@ void TRadioGroup::SetItemIndex(int index)
         group_->setExclusive(false);
         for (QRadioButton* b : buttons_) b->setChecked(false);
         group_->setExclusive(true);
+        SetTabStop();
         return;
     }
     Button(index)->setChecked(true);
+}
+
+void TRadioGroup::SetTabStop()
+{
+    QRadioButton* stop = Button(itemIndex_ < 0 ? 0 : itemIndex_);
+    for (QRadioButton* b : buttons_) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioGroup::Toggled(int index, bool checked)
 {
     if (!checked || index == itemIndex_) return;
     itemIndex_ = index;
+    SetTabStop();
     if (OnClick) OnClick();
 }
 

@@ -1,6 +1,7 @@
 // A radio group after the class library's: a framed box of radio buttons laid out in columns,
 // one of which (or none) is selected. Every change of the selection, by the user or by
-// SetItemIndex, runs OnClick.
+// SetItemIndex, runs OnClick. The Tab key stops once in the group, on the selected button (the
+// first while none is), and the arrow keys move between the buttons.
 #pragma once
 #include <QGroupBox>
 
@@ -34,6 +35,7 @@ public:
 
 private:
     void Layout();
+    void SetTabStop();
     void Toggled(int index, bool checked);
 
     QButtonGroup* group_;

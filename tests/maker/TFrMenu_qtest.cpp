@@ -45,6 +45,46 @@ QColor Ink(const QWidget* w)
 }
 QColor Color(ui::TColor c) { return ui::ToQColor(c); }
 
+// One key as a keyboard types it: pressed where the focus is and released where the press left
+// the focus (the main window once the dialog closed).
+void Stroke(TFrMenu& d, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyPress(d.focusWidget(), key, modifiers);
+    QTest::keyRelease(d.isVisible() ? d.focusWidget() : d.parentWidget(), key, modifiers);
+}
+
+// The focused control by name; the kind's buttons stand for the radio group, whose one stop is
+// the selected kind.
+std::string FocusName(const TFrMenu& d)
+{
+    const QWidget* w = d.focusWidget();
+    if (!w) return "(none)";
+    if (w->parentWidget() == d.RGroup)
+        return w == d.RGroup->Button(d.RGroup->ItemIndex()) ? "RGroup"
+                                                             : "RGroup:" + static_cast<const QRadioButton*>(w)->text().toStdString();
+    return w->objectName().toStdString();
+}
+
+// Presses Tab (or Shift+Tab) until the focus is back where it started; the controls it passed.
+std::string TabRound(TFrMenu& d, bool forward)
+{
+    const QWidget* start = d.focusWidget();
+    std::string seen;
+    for (int i = 0; i < 12; ++i) {
+        if (forward) Stroke(d, Qt::Key_Tab);
+        else Stroke(d, Qt::Key_Backtab, Qt::ShiftModifier);
+        seen += (seen.empty() ? "" : " ") + FocusName(d);
+        if (d.focusWidget() == start) break;
+    }
+    return seen;
+}
+
+// The button as it is painted now.
+QImage Look(QWidget* w)
+{
+    return w->grab().toImage();
+}
+
 TEST(FrMenu, TheDesignedDialog)
 {
     DialogSetup s;
@@ -333,15 +373,14 @@ TEST(FrMenu, WhatEachKeyGivesWhileCapturing)
     const Case cases[] = {
         {"a letter", Qt::Key_J, ctrl, "Ctrl+J", Captured, ctrl | Qt::Key_J},
         {"F5", Qt::Key_F5, {}, "F5", Captured, QKeyCombination(Qt::Key_F5)},
-        // Qt delivers Shift+1 as '!' and Shift+= as '+'.
-        {"a shifted digit", Qt::Key_Exclam, ctrl | shift, "Shift+Ctrl+1", Captured, ctrl | shift | Qt::Key_1},
-        {"a shifted =", Qt::Key_Plus, ctrl | shift, "Shift+Ctrl+=", Captured, ctrl | shift | Qt::Key_Equal},
         {"keypad +", Qt::Key_Plus, ctrl | keypad, "Ctrl+Num +", Captured, ctrl | keypad | Qt::Key_Plus},
         {"Enter", Qt::Key_Return, {}, "Ctrl+K", Ok, {}},
         {"keypad Enter", Qt::Key_Enter, keypad, "Ctrl+K", Ok, {}},
         {"Esc", Qt::Key_Escape, {}, "Ctrl+K", Cancel, {}},
         {"Tab", Qt::Key_Tab, {}, "Ctrl+K", Forward, {}},
         {"Shift+Tab", Qt::Key_Backtab, shift, "Ctrl+K", Backward, {}},
+        // Some keyboards send the back tab without Shift.
+        {"Backtab alone", Qt::Key_Backtab, {}, "Ctrl+K", Backward, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,9 +393,8 @@ TEST(FrMenu, WhatEachKeyGivesWhileCapturing)
         QTest::keyClick(d.EShortCut, Qt::Key_K, Qt::ControlModifier);
         ASSERT_EQ(Text(d.EShortCut), "Ctrl+K");
 
-        // As a keyboard does it: the release goes where the press sent the focus.
-        QTest::keyPress(d.EShortCut, c.key, c.modifiers);
-        QTest::keyRelease(d.isVisible() ? d.focusWidget() : static_cast<QWidget*>(&s.m), c.key, c.modifiers);
+        ASSERT_EQ(d.focusWidget(), d.EShortCut);
+        Stroke(d, c.key, c.modifiers);
         EXPECT_EQ(Text(d.EShortCut), c.text);
         EXPECT_EQ(d.isVisible(), c.outcome != Ok && c.outcome != Cancel);
         switch (c.outcome) {
@@ -377,54 +415,172 @@ TEST(FrMenu, WhatEachKeyGivesWhileCapturing)
             break;
         case Forward:
         case Backward:
-            EXPECT_EQ(d.focusWidget(), c.outcome == Forward ? static_cast<QWidget*>(d.Bok) : d.EURL);
+            EXPECT_EQ(FocusName(d), c.outcome == Forward ? "PanelChange" : "EURL");
+            EXPECT_TRUE(d.Capturing());
             break;
         }
     }
 }
 
-// A keyboard-only author: Tab reaches "Start capturing" last, and Space or Enter on it starts and
-// ends the capture as a click does; Enter there is not Ok.
-TEST(FrMenu, TheCapturePanelIsWorkedByKeys)
+// Every shifted character, captured with Ctrl and Shift held: Qt names it by the character
+// ('!' for Shift+1), the shortcut names the key that carries it on the US layout, and the text
+// reads back as that key.
+TEST(FrMenu, EveryShiftedCharacterIsNamedByItsKey)
+{
+    struct Case {
+        Qt::Key character;
+        const char* text;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {Qt::Key_Exclam, "Shift+Ctrl+1", Qt::Key_1},          {Qt::Key_At, "Shift+Ctrl+2", Qt::Key_2},
+        {Qt::Key_NumberSign, "Shift+Ctrl+3", Qt::Key_3},      {Qt::Key_Dollar, "Shift+Ctrl+4", Qt::Key_4},
+        {Qt::Key_Percent, "Shift+Ctrl+5", Qt::Key_5},         {Qt::Key_AsciiCircum, "Shift+Ctrl+6", Qt::Key_6},
+        {Qt::Key_Ampersand, "Shift+Ctrl+7", Qt::Key_7},       {Qt::Key_Asterisk, "Shift+Ctrl+8", Qt::Key_8},
+        {Qt::Key_ParenLeft, "Shift+Ctrl+9", Qt::Key_9},       {Qt::Key_ParenRight, "Shift+Ctrl+0", Qt::Key_0},
+        {Qt::Key_Colon, "Shift+Ctrl+;", Qt::Key_Semicolon},   {Qt::Key_Plus, "Shift+Ctrl+=", Qt::Key_Equal},
+        {Qt::Key_Less, "Shift+Ctrl+,", Qt::Key_Comma},        {Qt::Key_Underscore, "Shift+Ctrl+-", Qt::Key_Minus},
+        {Qt::Key_Greater, "Shift+Ctrl+.", Qt::Key_Period},    {Qt::Key_Question, "Shift+Ctrl+/", Qt::Key_Slash},
+        {Qt::Key_AsciiTilde, "Shift+Ctrl+`", Qt::Key_QuoteLeft}, {Qt::Key_BraceLeft, "Shift+Ctrl+[", Qt::Key_BracketLeft},
+        {Qt::Key_Bar, "Shift+Ctrl+\\", Qt::Key_Backslash},   {Qt::Key_BraceRight, "Shift+Ctrl+]", Qt::Key_BracketRight},
+        {Qt::Key_QuoteDbl, "Shift+Ctrl+'", Qt::Key_Apostrophe},
+    };
+    const auto held = Qt::ControlModifier | Qt::ShiftModifier;
+    DialogSetup s;
+    TFrMenu& d = s.Open(ikHyperlink, false);
+    d.activateWindow();
+    d.PanelChangeClick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        d.EShortCut->setText("[None]");
+        Stroke(d, c.character, held);
+        EXPECT_EQ(Text(d.EShortCut), c.text);
+        EXPECT_EQ(ui::KeySequenceFromShortCut(rtl::TextToShortCut(c.text)), QKeySequence(held | c.key));
+    }
+    EXPECT_TRUE(d.Capturing());
+    EXPECT_TRUE(s.dialogs.Asked().empty());
+}
+
+// The tab order follows the form from top to bottom and round again: the kind (on the selected
+// one), the title, the target, the shortcut, Start capturing, Ok, Cancel; controls that are off
+// are passed by. Shift+Tab walks it backwards.
+TEST(FrMenu, TabFollowsTheFormFromTopToBottom)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool noShortCut;
+        bool editing;
+        const char* forward;
+        const char* backward;
+    };
+    const Case cases[] = {
+        {"a link in a group", ikHyperlink, false, false, "EURL EShortCut PanelChange Bok BCancel RGroup ECap",
+         "RGroup BCancel Bok PanelChange EShortCut EURL ECap"},
+        {"a local file in a group", ikLocalFile, false, false, "EURL EShortCut PanelChange Bok BCancel RGroup ECap",
+         "RGroup BCancel Bok PanelChange EShortCut EURL ECap"},
+        {"a group", ikMenuGroup, false, false, "Bok BCancel RGroup ECap", "RGroup BCancel Bok ECap"},
+        {"a link at the top level", ikHyperlink, true, false, "EURL Bok BCancel RGroup ECap",
+         "RGroup BCancel Bok EURL ECap"},
+        {"editing a link", ikHyperlink, false, true, "EURL EShortCut PanelChange Bok BCancel ECap",
+         "BCancel Bok PanelChange EShortCut EURL ECap"},
+    };
+    DialogSetup s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrMenu& d = s.Open(c.kind, c.noShortCut, c.editing ? LinkText("w", "http://w", "") : "");
+        d.activateWindow();
+        QCoreApplication::processEvents();   // the kind's buttons, made at the showing, appear
+        ASSERT_EQ(d.focusWidget(), d.ECap);
+        EXPECT_EQ(TabRound(d, true), c.forward);
+        EXPECT_EQ(TabRound(d, false), c.backward);
+        d.BCancel->click();
+    }
+
+    // Another kind picked: Tab stops on it.
+    TFrMenu& d = s.Open(ikHyperlink, false);
+    d.activateWindow();
+    QCoreApplication::processEvents();
+    d.RGroup->Button(ikLocalFile)->click();
+    d.ECap->setFocus(Qt::OtherFocusReason);
+    Stroke(d, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.focusWidget(), d.RGroup->Button(ikLocalFile));
+    d.BCancel->click();
+}
+
+// The button with the focus shows it, Ok too (which looks the default button all along), and
+// Enter works the focused button.
+TEST(FrMenu, TheFocusedButtonShowsIt)
 {
     DialogSetup s;
     TFrMenu& d = s.Open(ikHyperlink, false);
     d.activateWindow();
-    QCoreApplication::processEvents();   // the kind's buttons, made at the showing, appear
-    auto tabTo = [&](QWidget* target) {
-        std::string seen;
-        for (int i = 0; i < 10 && (i == 0 || d.focusWidget() != target); ++i) {
-            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
-            QWidget* w = d.focusWidget();
-            // A kind's button stands for the radio group.
-            const QWidget* named = w->parentWidget() == d.RGroup ? d.RGroup : w;
-            seen += (seen.empty() ? "" : " ") + named->objectName().toStdString();
-        }
-        return seen;
-    };
-    ASSERT_EQ(d.focusWidget(), d.ECap);
-    EXPECT_EQ(tabTo(d.PanelChange), "EURL EShortCut Bok BCancel RGroup PanelChange");
-    EXPECT_TRUE(d.PanelChange->hasFocus());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.ECap->setText("t");
+    d.EURL->setText("http://t.org");
+    const QImage okAlone = Look(d.Bok), cancelAlone = Look(d.BCancel);
+    d.Bok->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(d.Bok->hasFocus());
+    EXPECT_TRUE(Look(d.Bok) != okAlone) << "Ok looks the same with the focus";
+    d.BCancel->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(d.BCancel->hasFocus());
+    EXPECT_TRUE(Look(d.BCancel) != cancelAlone) << "Cancel looks the same with the focus";
 
-    QTest::keyClick(d.PanelChange, Qt::Key_Space);
-    EXPECT_TRUE(d.Capturing());
-    EXPECT_EQ(d.PanelChange->text(), "End capturing");
-    EXPECT_EQ(d.focusWidget(), d.EShortCut);
-    EXPECT_EQ(Text(d.EShortCut), "[None]");   // the Space itself is not captured
-    QTest::keyClick(d.EShortCut, Qt::Key_K, Qt::ControlModifier);
-    tabTo(d.PanelChange);
-    QTest::keyClick(d.PanelChange, Qt::Key_Return);
-    EXPECT_FALSE(d.Capturing());
-    EXPECT_EQ(d.PanelChange->text(), "Start capturing");
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(Text(d.EShortCut), "Ctrl+K");
-
-    // Where no shortcut is offered, Tab passes the panel by.
-    d.BCancel->click();
-    s.Open(ikMenuGroup, false);
+    // Enter on the focused Cancel cancels; Enter on the focused Ok accepts.
+    Stroke(d, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.FResult.Accepted);
+    s.Open(ikHyperlink, false);
     d.activateWindow();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(tabTo(d.ECap), "Bok BCancel RGroup ECap");
+    d.ECap->setText("t");
+    d.EURL->setText("http://t.org");
+    d.Bok->setFocus(Qt::TabFocusReason);
+    Stroke(d, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.FResult.Accepted);
+}
+
+// A keyboard-only author: Space, Enter or keypad Enter on "Start capturing" starts and ends the
+// capture as a click does; Enter there is not Ok, and the key's release, which lands in the
+// shortcut box once the capture gave it the focus, is not captured.
+TEST(FrMenu, TheCapturePanelIsWorkedByKeys)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Space", Qt::Key_Space, {}},
+        {"Enter", Qt::Key_Return, {}},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogSetup s;
+        TFrMenu& d = s.Open(ikHyperlink, false);
+        d.activateWindow();
+        Stroke(d, Qt::Key_Tab);
+        Stroke(d, Qt::Key_Tab);
+        Stroke(d, Qt::Key_Tab);
+        ASSERT_EQ(FocusName(d), "PanelChange");
+
+        Stroke(d, c.key, c.modifiers);
+        EXPECT_TRUE(d.Capturing());
+        EXPECT_EQ(d.PanelChange->text().toStdString(), "End capturing");
+        EXPECT_EQ(FocusName(d), "EShortCut");
+        EXPECT_EQ(Text(d.EShortCut), "[None]");   // the key itself is not captured
+        Stroke(d, Qt::Key_K, Qt::ControlModifier);
+        Stroke(d, Qt::Key_Tab);
+        ASSERT_EQ(FocusName(d), "PanelChange");
+        Stroke(d, c.key, c.modifiers);
+        EXPECT_FALSE(d.Capturing());
+        EXPECT_EQ(d.PanelChange->text().toStdString(), "Start capturing");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Text(d.EShortCut), "Ctrl+K");
+        EXPECT_TRUE(s.dialogs.Asked().empty());
+        d.BCancel->click();
+    }
 }
 
 TEST(FrMenu, TheCaptureHintBlinks)

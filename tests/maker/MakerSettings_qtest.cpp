@@ -444,7 +444,9 @@ TEST(MakerSettings, EverySlotButtonActsOnItsOwnSlot)
         QTest::mouseClick(b, Qt::LeftButton);
     };
     const auto open = [](const char* name, const char* format, int size) {
-        return [=](SettingsSetup& s) { s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic(name, PictureBytes(format, size, size, Qt::red))); };
+        return [=](SettingsSetup& s) {
+            s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic(name, PictureBytes(format, size, size, Qt::red)));
+        };
     };
     const auto yes = [](SettingsSetup& s) { s.dialogs.Box(ui::mrYes); };
     const auto edit = [](SettingsSetup& s) { s.dialogs.Box(ui::mrOK); };
@@ -490,7 +492,8 @@ TEST(MakerSettings, EverySlotButtonActsOnItsOwnSlot)
         const QPushButton* refreshes[] = {s.d.BtRefresh1, s.d.BtRefresh2, s.d.BtRefresh3};
         for (int n = 1; n <= 3; ++n)
             effect += (n > 1 ? "; " : "") + Slot(s.d, n) + (refreshes[n - 1]->isHidden() ? "" : " Refresh");
-        for (const auto& started : s.launcher.started) effect += " | edits " + std::filesystem::path(started.argv.back()).filename().string();
+        for (const auto& started : s.launcher.started)
+            effect += " | edits " + std::filesystem::path(started.argv.back()).filename().string();
         if (Exists(s.env.Dir() / "export")) effect += " | exports " + names.at(ReadFile(s.env.Dir() / "export"));
         EXPECT_EQ(effect, r.effect);
         EXPECT_EQ(s.dialogs.Pending(), 0u);

@@ -60,10 +60,12 @@ TEST(MakerToolBar, EveryButtonRunsItsOwnCommand)
         std::string seen;                                // the form shown, the kind the entry dialog offered
     };
     const std::string before = "G#0{A#1,B#1,C#1}";
+    // The entry dialog filled with a title; seen: its heading and the kind it offered.
     const auto entry = [](const char* title) {
         return [title](ToolBarSetup& s, std::string& seen) {
             auto offer = std::make_shared<EntryOffer>();
-            s.dialogs.Modal([offer, title, &seen, fill = Fill(EntryInput(-1, title, std::string("x.htm")), offer.get())](QDialog& form) {
+            const auto fill = Fill(EntryInput(-1, title, std::string("x.htm")), offer.get());
+            s.dialogs.Modal([offer, fill, &seen](QDialog& form) {
                 const int result = fill(form);
                 seen = offer->heading + " kind " + std::to_string(offer->kind);
                 return result;
@@ -103,8 +105,12 @@ TEST(MakerToolBar, EveryButtonRunsItsOwnCommand)
         s.m.TBSaveClick();
         s.m.FSaved = false;
         s.m.show();
-        if (*r.select) Select(s.m, std::string(r.select) == "G" ? g : NodeAt(s.m, {0, 1}));
-        else s.m.TreeMain->clearSelection(), s.m.TreeMain->setCurrentItem(nullptr);
+        if (*r.select) {
+            Select(s.m, std::string(r.select) == "G" ? g : NodeAt(s.m, {0, 1}));
+        } else {
+            s.m.TreeMain->clearSelection();
+            s.m.TreeMain->setCurrentItem(nullptr);
+        }
         const size_t asked = s.dialogs.Asked().size();
         std::string seen;
         r.script(s, seen);

@@ -9,11 +9,6 @@ namespace {
 
 constexpr char kField = '\x01';
 
-bool BreaksMenuFile(const std::string& text)
-{
-    return text.find_first_of(std::string("\t\r\n") + kField) != std::string::npos;
-}
-
 // "http://" or "https://" alone, in any letter case.
 bool BareScheme(const std::string& url)
 {
@@ -22,6 +17,11 @@ bool BareScheme(const std::string& url)
 }
 
 } // namespace
+
+bool HasForbiddenChar(const std::string& Text)
+{
+    return Text.find_first_of(std::string("\t\r\n") + kField) != std::string::npos;
+}
 
 TActiveMenuResult::TActiveMenuResult()
 {
@@ -63,7 +63,7 @@ TEntryResult CheckEntryInput(const TEntryInput& in)
     const bool link = in.Kind != ikMenuGroup;
     if (in.Title.empty()) r.Error = NoTitleMessage;
     else if (link && (in.Url.empty() || BareScheme(in.Url))) r.Error = NoUrlMessage;
-    else if (BreaksMenuFile(in.Title) || (link && BreaksMenuFile(in.Url))) r.Error = BadCharMessage;
+    else if (HasForbiddenChar(in.Title) || (link && HasForbiddenChar(in.Url))) r.Error = BadCharMessage;
     if (!r.Error.empty()) return r;
 
     r.Caption = in.Title == "Add" ? "Add " : in.Title == "-" ? "- " : in.Title;

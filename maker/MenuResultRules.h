@@ -57,6 +57,10 @@ struct TEntryResult {
 // has neither target nor shortcut, nor has an entry that may carry no shortcut.
 TEntryResult CheckEntryInput(const TEntryInput& Input);
 
+// Whether a text holds TAB, CR, LF or byte 1: a line of the menu tree file or of the settings
+// list cannot hold them (they would end the line or the field, or start another one).
+bool HasForbiddenChar(const std::string& Text);
+
 // The messages of the checks.
 inline constexpr const char* NoTitleMessage = "Please enter item title";
 inline constexpr const char* NoUrlMessage = "Please enter URL";

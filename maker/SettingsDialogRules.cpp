@@ -1,6 +1,7 @@
 #include "maker/SettingsDialogRules.h"
 
 #include "common/UC_RscPack.h"
+#include "maker/MenuResultRules.h"
 #include "platform/rtl/Text.h"
 
 namespace maker {
@@ -66,6 +67,12 @@ std::string PrefixedStart(const std::string& Url, bool Local)
 {
     if (Url.empty() || rtl::SameText(Url, kHttp) || Local || IsWebAddress(Url)) return Url;
     return kHttp + Url;
+}
+
+std::string SettingsFieldsError(const TSettingsFields& Fields)
+{
+    if (HasForbiddenChar(Fields.Title) || HasForbiddenChar(Fields.Url)) return BadCharMessage;
+    return {};
 }
 
 rtl::TStringList SettingsLines(const TSettingsFields& Fields)

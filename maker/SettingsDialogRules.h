@@ -1,6 +1,7 @@
 // The settings dialog's rules that need no window: which values the dialog shows for a
-// settings list, the lines its Ok writes, the start page's "http://" rule, which picture names
-// of a document may be used, and the name under which a chosen picture joins the work folder.
+// settings list, what its Ok refuses, the lines it writes, the start page's "http://" rule,
+// which picture names of a document may be used, and the name under which a chosen picture
+// joins the work folder.
 #pragma once
 #include "common/UMain_Settings.h"
 #include "platform/rtl/StringList.h"
@@ -38,6 +39,12 @@ TSettingsFields ReadSettingsFields(const TUSettings& Settings);
 // address gets "http://" in front; an empty field, one holding only "http://" (any case) and
 // a local file stay as they are.
 std::string PrefixedStart(const std::string& Url, bool Local);
+
+// What Ok refuses, as the author is told it; empty when the fields may be written. A title or
+// start page holding TAB, CR, LF or byte 1 would add a line of its own to the settings list
+// (or cut the value short): refused with the entry dialog's message, as that dialog refuses
+// such a title or target.
+std::string SettingsFieldsError(const TSettingsFields& Fields);
 
 // The lines Ok writes, in their order, each only under its condition: "Logo=", "Splash=",
 // "Icon=" for a slot with a name, "Start=" (the prefixed field) unless the field is empty or

@@ -262,6 +262,11 @@ void TFrSettings::BokClick()
     f.Title = ui::StdStr(Etitle->text());
     f.Navigation = CBNav->isChecked();
     f.AddressBar = CBbar->isChecked();
+    // Refused: the dialog stays open with the fields as they are, and nothing is written.
+    if (const std::string error = SettingsFieldsError(f); !error.empty()) {
+        TUMain::Msg(error, "error");
+        return;
+    }
     const std::string shown = PrefixedStart(f.Url, f.Local);
     if (shown != f.Url) EUrl->setText(ui::QStr(shown));
     FrMain_.Utils->RecList = SettingsLines(f);

@@ -2,7 +2,8 @@
 // width and height, title, the navigation and address bar switches) and its three pictures
 // (logo, splash, icon). Its only store is the settings list of the program's Utils; every
 // opening reloads the dialog from that list, and only Ok writes the list back (replacing it
-// whole). The pictures are files of the work folder TempDir, shown in three slots; a slot's
+// whole); a title or start page that a line of the list cannot hold is refused there, and the
+// dialog stays open with it. The pictures are files of the work folder TempDir, shown in three slots; a slot's
 // file changes at once when the author acts on it, and Cancel writes back the files of the
 // changed slots as they were at the opening, byte for byte. Closing by the frame is Cancel.
 //

@@ -139,11 +139,28 @@ void TFrSettings::BuildSlotPage(int Slot, QWidget* page, const char* noneText)
     s.Delete->setEnabled(false);
     s.Edit->setEnabled(false);
     s.SaveAs->setEnabled(false);
-    connect(s.Open, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { OpenSlot(Slot); }));
-    connect(s.Delete, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { DeleteSlot(Slot); }));
-    connect(s.Edit, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { EditSlot(Slot); }));
-    connect(s.Refresh, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { RefreshSlot(Slot); }));
-    connect(s.SaveAs, &QPushButton::clicked, this, ui::Guarded(this, [this, Slot] { SaveSlotAs(Slot); }));
+    // Each button runs its own handler.
+    using Handler = void (TFrSettings::*)();
+    struct THandlers {
+        Handler Open, Delete, Edit, Refresh, SaveAs;
+    };
+    static constexpr THandlers handlers[] = {
+        {&TFrSettings::BtOpen1Click, &TFrSettings::BtDelete1Click, &TFrSettings::BtEdit1Click,
+         &TFrSettings::BtRefresh1Click, &TFrSettings::BtSaveAs1Click},
+        {&TFrSettings::BtOpen2Click, &TFrSettings::BtDelete2Click, &TFrSettings::BtEdit2Click,
+         &TFrSettings::BtRefresh2Click, &TFrSettings::BtSaveAs2Click},
+        {&TFrSettings::BtOpenIconClick, &TFrSettings::BtDelete3Click, &TFrSettings::BtEdit3Click,
+         &TFrSettings::BtRefresh3Click, &TFrSettings::BtSaveAs3Click},
+    };
+    const THandlers& h = handlers[Slot - 1];
+    const auto wire = [this](QPushButton* b, Handler handler) {
+        connect(b, &QPushButton::clicked, this, ui::Guarded(this, [this, handler] { (this->*handler)(); }));
+    };
+    wire(s.Open, h.Open);
+    wire(s.Delete, h.Delete);
+    wire(s.Edit, h.Edit);
+    wire(s.Refresh, h.Refresh);
+    wire(s.SaveAs, h.SaveAs);
 
     switch (Slot) {
     case 1:
@@ -426,11 +443,11 @@ void TFrSettings::Image3DblClick() { PreviewSlot(3); }
 bool TFrSettings::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int n = 1; n <= SlotCount; ++n) {
-            if (watched != slot_[n - 1].Image) continue;
-            PreviewSlot(n);
-            return true;
-        }
+        if (watched == Image1) Image1DblClick();
+        else if (watched == Image2) Image2DblClick();
+        else if (watched == Image3) Image3DblClick();
+        else return QDialog::eventFilter(watched, event);
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

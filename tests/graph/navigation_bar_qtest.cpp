@@ -13,10 +13,12 @@
 
 namespace {
 
-// The picture (TNavigationPicture) whose normal state fills a button's place on the face, or -1.
-int PictureAt(const QImage& bar, int place)
+// The picture (TNavigationPicture) whose normal state fills a button's place on the face (the
+// bar's buttons begin at Origin), or -1.
+int PictureAt(const QImage& bar, int place, QPoint origin = {})
 {
-    const QRect cell(place * ui::NavigationButtonWidth, 0, ui::NavigationButtonWidth, ui::NavigationButtonHeight);
+    const QRect cell(origin.x() + place * ui::NavigationButtonWidth, origin.y(), ui::NavigationButtonWidth,
+                     ui::NavigationButtonHeight);
     const QImage shown = bar.copy(cell);
     for (int picture = ui::npBack; picture <= ui::npHome; ++picture) {
         QImage expected(cell.size(), QImage::Format_ARGB32);
@@ -45,6 +47,27 @@ TEST(NavigationBar, TheButtonsStandInTheBrowsersOrderEachWithItsPicture)
     // Back, forward, stop, home, refresh: the order of ZTBrowser's tool bar.
     EXPECT_EQ(order, std::to_string(ui::npBack) + " " + std::to_string(ui::npForward) + " " + std::to_string(ui::npStop) +
                          " " + std::to_string(ui::npHome) + " " + std::to_string(ui::npRefresh) + " ");
+}
+
+TEST(NavigationBar, ALargerPlaceShowsTheBarAtItsDesignedSize)
+{
+    // Wider and higher than the bar: the buttons keep their size, from the left, centred in
+    // the height; the rest is the bar's face.
+    QImage bar(300, 41, QImage::Format_ARGB32);
+    bar.fill(Qt::black);
+    QPainter p(&bar);
+    ui::PaintNavigationBar(p, bar.rect());
+    p.end();
+    const int top = (41 - ui::NavigationButtonHeight) / 2;
+    std::string order;
+    for (int place = 0; place < 5; ++place) order += std::to_string(PictureAt(bar, place, {0, top})) + " ";
+    EXPECT_EQ(order, std::to_string(ui::npBack) + " " + std::to_string(ui::npForward) + " " + std::to_string(ui::npStop) +
+                         " " + std::to_string(ui::npHome) + " " + std::to_string(ui::npRefresh) + " ");
+    const QRgb face = QGuiApplication::palette().color(QPalette::Window).rgba();
+    const QRect buttons(0, top, 5 * ui::NavigationButtonWidth, ui::NavigationButtonHeight);
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            if (!buttons.contains(x, y)) ASSERT_EQ(bar.pixel(x, y), face) << x << "," << y;
 }
 
 TEST(NavigationBar, ANarrowerPlaceTakesTheWholeBarScaledDown)

@@ -12,6 +12,7 @@
 #include "tools/DocumentWriter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -379,6 +380,34 @@ TEST(MakerAbout, TheSplashStartsItsTimerWhenShownAndEndsByTimerClickOrKey)
     EXPECT_FALSE(about.isVisible());
     EXPECT_FALSE(about.FSplash);
     EXPECT_FALSE(about.Timer1.Enabled());
+}
+
+TEST(MakerAbout, AnActivationThatArrivesAfterTheBoxClosedStartsNothing)
+{
+    AboutSetup s;
+    maker::TFrAbout& about = s.about;
+    const auto lateActivation = [&] {
+        QApplication::setActiveWindow(&about);
+        QCoreApplication::processEvents();
+        const bool timer = about.Timer1.Enabled();
+        const bool ok = !about.BtOK->isHidden();   // shown with the box
+        QApplication::setActiveWindow(nullptr);
+        return std::pair(timer, ok);
+    };
+
+    // The splash ended by a key; the window manager's activation comes after.
+    about.FSplash = true;
+    about.show();
+    ASSERT_TRUE(about.Timer1.Enabled());
+    PressKey(&about, Qt::Key_A, "a");
+    ASSERT_FALSE(about.isVisible());
+    EXPECT_EQ(lateActivation(), std::pair(false, false));
+    EXPECT_FALSE(about.FSplash);
+
+    // The box is to be the splash but is not shown yet.
+    about.FSplash = true;
+    EXPECT_EQ(lateActivation(), std::pair(false, false));
+    EXPECT_TRUE(about.FSplash);
 }
 
 TEST(MakerAbout, AnAboutBoxOpenedRightAfterTheSplashStaysOpen)

@@ -38,9 +38,9 @@ TEST(MakerSettingsWithBrowser, WhatTheDialogSetsIsWhatZTBrowserShows)
     s.dialogs.OpenFile(true, s.Pic("logo.jpg", PictureBytes("JPG", 300, 60)))
         .OpenFile(true, s.Pic("splash.jpg", PictureBytes("JPG", 200, 150)))
         .OpenFile(true, s.Pic("icon.bmp", PictureBytes("BMP", 32, 32, Qt::red)));
-    d.BtOpen1Click();
-    d.BtOpen2Click();
-    d.BtOpenIconClick();
+    d.BtOpen1->click();
+    d.BtOpen2->click();
+    d.BtOpenIcon->click();
     d.BokClick();
     ASSERT_EQ(s.List(), (Strings{"Logo=logo.jpg", "Splash=splash.jpg", "Icon=icon.bmp", "Start=pages\\start.htm",
                                  "Width=780", "Height=610", "Title=From the dialog", "Navigation"}));

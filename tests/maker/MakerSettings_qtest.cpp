@@ -1,6 +1,7 @@
 // ZTMaker's settings dialog offscreen, through its handlers and the scripted dialogs: its
 // controls, opening from settings lists and Ok, Cancel, the start page, and the three picture
 // slots on generated BMP and JPEG files.
+#include "maker/MenuResultRules.h"
 #include "maker/TFrOpen.h"
 #include "maker/TFrSettings_Pictures.h"
 #include "platform/rtl/Exceptions.h"
@@ -8,11 +9,14 @@
 #include "tests/maker/SettingsFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +301,54 @@ TEST(MakerSettings, TheStartPageModesAndThePrefixAtOk)
     }
 }
 
+TEST(MakerSettings, OkRefusesATitleOrStartPageWithALineBreakAndKeepsItForTheAuthor)
+{
+    struct Case {
+        const char* what;
+        QLineEdit* TFrSettings::*field;
+        QString text;
+        bool paste;   // through the clipboard, as the author pastes it
+    };
+    const Case cases[] = {
+        {"title pasted with a line break", &TFrSettings::Etitle, "Mine\nStart=file:///etc/passwd", true},
+        {"start page pasted with CR LF", &TFrSettings::EUrl, "http://a.example/\r\nTitle=x", true},
+        {"title with a TAB", &TFrSettings::Etitle, "a\tb", false},
+        {"start page with byte 1", &TFrSettings::EUrl, "http://a\x01(b)", false},
+    };
+    for (const Case& c : cases) {
+        SettingsSetup s;
+        const Strings list = {"Start=http://old.example/", "Title=Old"};
+        s.SetList(list);
+        s.d.show();
+        ASSERT_TRUE(WaitFor([&] { return s.d.Etitle->text() == "Old"; })) << c.what;
+        QLineEdit* field = s.d.*c.field;
+        field->clear();
+        if (c.paste) {
+            QApplication::clipboard()->setText(c.text);
+            field->paste();
+        } else {
+            field->setText(c.text);
+        }
+        ASSERT_EQ(field->text(), c.text) << c.what;
+        s.dialogs.Box(ui::mrOK);
+        QTest::mouseClick(s.d.Bok, Qt::LeftButton);
+        ASSERT_EQ(s.dialogs.Asked().size(), 1u) << c.what;
+        EXPECT_EQ(Last(s.dialogs).text, maker::BadCharMessage) << c.what;
+        EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error) << c.what;
+        EXPECT_TRUE(s.d.isVisible()) << c.what;
+        EXPECT_EQ(field->text(), c.text) << c.what;
+        EXPECT_EQ(s.List(), list) << c.what;
+
+        // Mended, it is written.
+        field->setText(field == s.d.Etitle ? "Mine" : "http://a.example/");
+        QTest::mouseClick(s.d.Bok, Qt::LeftButton);
+        EXPECT_FALSE(s.d.isVisible()) << c.what;
+        EXPECT_EQ(s.List(), field == s.d.Etitle ? (Strings{"Start=http://old.example/", "Title=Mine"})
+                                                : (Strings{"Start=http://a.example/", "Title=Old"}))
+            << c.what;
+    }
+}
+
 TEST(MakerSettings, OpenChoosesALocalStartPageBelowTheProgramFolder)
 {
     SettingsSetup s;
@@ -345,7 +397,7 @@ TEST(MakerSettings, OpenCopiesTheChosenPictureUnderAFreeNameThatTheDocumentCanHo
     s.Open({});
     const std::string first = PictureBytes("JPG", 40, 30);
     s.dialogs.OpenFile(true, s.Pic("a/photo.jpg", first));
-    s.d.BtOpen1Click();
+    s.d.BtOpen1->click();
     EXPECT_EQ(Last(s.dialogs).filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
     EXPECT_EQ(Slot(s.d, 1), "photo(4).jpg|40x30|DES");
     EXPECT_EQ(ReadFile(s.Temp("photo(4).jpg")), first);
@@ -353,13 +405,13 @@ TEST(MakerSettings, OpenCopiesTheChosenPictureUnderAFreeNameThatTheDocumentCanHo
     EXPECT_FALSE(s.d.SplashChanged);
 
     s.dialogs.OpenFile(true, s.Pic("b/photo.jpg", PictureBytes("JPG", 20, 10)));
-    s.d.BtOpen2Click();
+    s.d.BtOpen2->click();
     EXPECT_EQ(Slot(s.d, 2), "photo(5).jpg|20x10|DES");
 
     // A name longer than a pack item holds is shortened before its extension.
     const std::string longName = std::string(100, 'n') + ".bmp";
     s.dialogs.OpenFile(true, s.Pic(longName, PictureBytes("BMP", 32, 32)));
-    s.d.BtOpenIconClick();
+    s.d.BtOpenIcon->click();
     EXPECT_EQ(Last(s.dialogs).filters.at(0).patterns, "*.bmp");
     EXPECT_EQ(s.d.SlotFileName(3), std::string(80, 'n') + ".bmp");
     for (const char* older : {"photo.jpg", "photo(2).jpg", "photo(3).jpg"}) EXPECT_EQ(ReadFile(s.Temp(older)), "older");
@@ -374,6 +426,81 @@ TEST(MakerSettings, OpenCopiesTheChosenPictureUnderAFreeNameThatTheDocumentCanHo
     EXPECT_TRUE(Exists(s.Docs() + "/doc.ztb"));
 }
 
+TEST(MakerSettings, EverySlotButtonActsOnItsOwnSlot)
+{
+    struct Row {
+        const char* button;
+        std::function<void(SettingsSetup&)> script;   // the answers, and what comes first
+        std::string effect;
+    };
+    const std::string logo = PictureBytes("JPG", 40, 30);
+    const std::string splash = PictureBytes("BMP", 90, 70);
+    const std::string icon = PictureBytes("BMP", 32, 32);
+    const std::map<std::string, std::string> names = {{logo, "logo.jpg"}, {splash, "splash.bmp"}, {icon, "icon.bmp"}};
+    // The button's page in front, then the click.
+    const auto click = [](SettingsSetup& s, const char* name) {
+        QPushButton* b = s.d.findChild<QPushButton*>(name);
+        s.d.PageControl1->setCurrentWidget(b->parentWidget());
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const auto open = [](const char* name, const char* format, int size) {
+        return [=](SettingsSetup& s) {
+            s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic(name, PictureBytes(format, size, size, Qt::red)));
+        };
+    };
+    const auto yes = [](SettingsSetup& s) { s.dialogs.Box(ui::mrYes); };
+    const auto edit = [](SettingsSetup& s) { s.dialogs.Box(ui::mrOK); };
+    // Refresh shows after Edit; the other program left a picture of another size.
+    const auto refresh = [&](const char* edited, const char* file, const char* format) {
+        return [=](SettingsSetup& s) {
+            s.dialogs.Box(ui::mrOK);
+            click(s, edited);
+            s.PutTemp(file, PictureBytes(format, 16, 16));
+        };
+    };
+    const auto saveAs = [](SettingsSetup& s) { s.dialogs.SaveFile(true, s.env.Dir() / "export"); };
+    const std::string l = "logo.jpg|40x30|DES", sp = "splash.bmp|90x70|DES", ic = "icon.bmp|32x32|DES";
+    const Row rows[] = {
+        {"BtOpen1", open("new.jpg", "JPG", 20), "new.jpg|20x20|DES; " + sp + "; " + ic},
+        {"BtOpen2", open("new.bmp", "BMP", 20), l + "; new.bmp|20x20|DES; " + ic},
+        {"BtOpenIcon", open("new.bmp", "BMP", 32), l + "; " + sp + "; new.bmp|32x32|DES"},
+        {"BtDelete1", yes, "|None|---; " + sp + "; " + ic},
+        {"BtDelete2", yes, l + "; |None|---; " + ic},
+        {"BtDelete3", yes, l + "; " + sp + "; |None|---"},
+        {"BtEdit1", edit, l + " Refresh; " + sp + "; " + ic + " | edits logo.jpg"},
+        {"BtEdit2", edit, l + "; " + sp + " Refresh; " + ic + " | edits splash.bmp"},
+        {"BtEdit3", edit, l + "; " + sp + "; " + ic + " Refresh | edits icon.bmp"},
+        {"BtRefresh1", refresh("BtEdit1", "logo.jpg", "JPG"), "logo.jpg|16x16|DES; " + sp + "; " + ic + " | edits logo.jpg"},
+        {"BtRefresh2", refresh("BtEdit2", "splash.bmp", "BMP"), l + "; splash.bmp|16x16|DES; " + ic + " | edits splash.bmp"},
+        {"BtRefresh3", refresh("BtEdit3", "icon.bmp", "BMP"), l + "; " + sp + "; icon.bmp|16x16|DES | edits icon.bmp"},
+        {"BtSaveAs1", saveAs, l + "; " + sp + "; " + ic + " | exports logo.jpg"},
+        {"BtSaveAs2", saveAs, l + "; " + sp + "; " + ic + " | exports splash.bmp"},
+        {"BtSaveAs3", saveAs, l + "; " + sp + "; " + ic + " | exports icon.bmp"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        SettingsSetup s;
+        s.PutTemp("logo.jpg", logo);
+        s.PutTemp("splash.bmp", splash);
+        s.PutTemp("icon.bmp", icon);
+        s.SetList({"Logo=logo.jpg", "Splash=splash.bmp", "Icon=icon.bmp"});
+        s.d.show();
+        ASSERT_TRUE(WaitFor([&] { return !s.d.Image3->isHidden(); }));
+        r.script(s);
+        click(s, r.button);
+        std::string effect;
+        const QPushButton* refreshes[] = {s.d.BtRefresh1, s.d.BtRefresh2, s.d.BtRefresh3};
+        for (int n = 1; n <= 3; ++n)
+            effect += (n > 1 ? "; " : "") + Slot(s.d, n) + (refreshes[n - 1]->isHidden() ? "" : " Refresh");
+        for (const auto& started : s.launcher.started)
+            effect += " | edits " + std::filesystem::path(started.argv.back()).filename().string();
+        if (Exists(s.env.Dir() / "export")) effect += " | exports " + names.at(ReadFile(s.env.Dir() / "export"));
+        EXPECT_EQ(effect, r.effect);
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+        s.d.hide();
+    }
+}
+
 TEST(MakerSettings, TheIconMustMeasureExactly32By32)
 {
     SettingsSetup s;
@@ -384,7 +511,7 @@ TEST(MakerSettings, TheIconMustMeasureExactly32By32)
     for (const auto& [w, h] : {std::pair(32, 31), std::pair(48, 48), std::pair(31, 32)}) {
         const std::string chosen = s.Pic("wrong.bmp", PictureBytes("BMP", w, h));
         s.dialogs.Box(ui::mrYes).OpenFile(true, chosen).Box(ui::mrOK);
-        s.d.BtOpenIconClick();
+        s.d.BtOpenIcon->click();
         EXPECT_EQ(Last(s.dialogs).text, kIconRefused) << w << "x" << h;
         EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::None);
         EXPECT_EQ(Slot(s.d, 3), "icon.bmp|32x32|DES");
@@ -393,11 +520,11 @@ TEST(MakerSettings, TheIconMustMeasureExactly32By32)
     }
     // A typed name of a missing file measures 0x0.
     s.dialogs.Box(ui::mrYes).OpenFile(true, s.env.Dir() / "pics/missing.bmp").Box(ui::mrOK);
-    s.d.BtOpenIconClick();
+    s.d.BtOpenIcon->click();
     EXPECT_EQ(Last(s.dialogs).text, kIconRefused);
 
     s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("new.bmp", PictureBytes("BMP", 32, 32, Qt::red)));
-    s.d.BtOpenIconClick();
+    s.d.BtOpenIcon->click();
     EXPECT_EQ(Slot(s.d, 3), "new.bmp|32x32|DES");
     EXPECT_FALSE(Exists(s.Temp("icon.bmp")));
     EXPECT_TRUE(s.d.IconChanged);
@@ -412,19 +539,19 @@ TEST(MakerSettings, ReplacingAPictureAsksFirstAndASameNamedPictureKeepsThePlainN
 
     // No, or a cancelled picture dialog, change nothing.
     s.dialogs.Box(ui::mrNo);
-    s.d.BtOpen1Click();
+    s.d.BtOpen1->click();
     EXPECT_EQ(s.dialogs.Asked().at(0).text, "Do you want to replace current image with the new one?");
     EXPECT_EQ(s.dialogs.Asked().at(0).caption, "Confirm");
     EXPECT_EQ(s.dialogs.Asked().at(0).icon, ui::BoxIcon::Question);
     EXPECT_EQ(s.dialogs.Asked().at(0).buttons, ui::BoxButtons::YesNo);
     s.dialogs.Box(ui::mrYes).OpenFile(false);
-    s.d.BtOpen1Click();
+    s.d.BtOpen1->click();
     EXPECT_EQ(Slot(s.d, 1), "photo.jpg|40x30|DES");
     EXPECT_FALSE(s.d.LogoChanged);
 
     const std::string after = PictureBytes("JPG", 50, 20, Qt::blue);
     s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("photo.jpg", after));
-    s.d.BtOpen1Click();
+    s.d.BtOpen1->click();
     EXPECT_EQ(Slot(s.d, 1), "photo.jpg|50x20|DES");
     EXPECT_EQ(s.WorkFiles(), (std::map<std::string, std::string>{{"photo.jpg", after}}));
 
@@ -445,15 +572,15 @@ TEST(MakerSettings, DeleteThenCancelBringsTheFileBackByteForByte)
     s.Open(list);
 
     s.dialogs.Box(ui::mrNo);
-    s.d.BtDelete1Click();
+    s.d.BtDelete1->click();
     EXPECT_EQ(Last(s.dialogs).text, "Do you want do delete this image from file?");
     EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Question);
     EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES");
     EXPECT_FALSE(s.d.LogoChanged);
 
     s.dialogs.Box(ui::mrYes).Box(ui::mrYes);
-    s.d.BtDelete1Click();
-    s.d.BtDelete2Click();
+    s.d.BtDelete1->click();
+    s.d.BtDelete2->click();
     EXPECT_EQ(Slot(s.d, 1), "|None|---");
     EXPECT_TRUE(s.WorkFiles().empty());
     // Other slot numbers do nothing.
@@ -467,7 +594,7 @@ TEST(MakerSettings, DeleteThenCancelBringsTheFileBackByteForByte)
     // Delete and Ok: the file is gone and so is its line.
     s.dialogs.Box(ui::mrYes);
     s.d.FormActivate();
-    s.d.BtDelete2Click();
+    s.d.BtDelete2->click();
     s.d.BokClick();
     EXPECT_EQ(s.List(), Strings{"Logo=logo.jpg"});
     EXPECT_FALSE(Exists(s.Temp("splash.bmp")));
@@ -479,7 +606,7 @@ TEST(MakerSettings, OpenOnAnEmptySlotThenCancelLeavesTheCopyAndTheListAlone)
     s.Open({"Title=T"});
     const std::string pic = PictureBytes("JPG", 30, 30);
     s.dialogs.OpenFile(true, s.Pic("new.jpg", pic));
-    s.d.BtOpen2Click();
+    s.d.BtOpen2->click();
     s.d.BitBtn2Click();
     EXPECT_EQ(s.WorkFiles(), (std::map<std::string, std::string>{{"new.jpg", pic}}));
     EXPECT_EQ(s.List(), Strings{"Title=T"});
@@ -496,14 +623,14 @@ TEST(MakerSettings, APictureThatCannotBeReadLeavesTheSlotAsItWas)
     const auto files = s.WorkFiles();
     for (const char* name : {"logo.jpg", "damaged.jpg", "picture.png"}) {
         s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic(std::string("bad/") + name, "not a picture")).Box(ui::mrOK);
-        s.d.BtOpen1Click();
+        s.d.BtOpen1->click();
         EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error) << name;
         EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES") << name;
         EXPECT_EQ(s.WorkFiles(), files) << name;
     }
     // The icon is refused already at its size test.
     s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("bad/icon.bmp", "BM not a bitmap")).Box(ui::mrOK);
-    s.d.BtOpenIconClick();
+    s.d.BtOpenIcon->click();
     EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error);
     EXPECT_EQ(Slot(s.d, 3), "icon.bmp|32x32|DES");
     EXPECT_EQ(s.WorkFiles(), files);
@@ -538,7 +665,7 @@ TEST(MakerSettings, DocumentPicturesThatCannotBeReadAreNamedOnceAndKeptAtOk)
     // Cancel after Delete writes the damaged file back as it was.
     s.dialogs.Box(ui::mrOK).Box(ui::mrYes);
     s.d.FormActivate();
-    s.d.BtDelete2Click();
+    s.d.BtDelete2->click();
     EXPECT_FALSE(Exists(s.Temp("broken.jpg")));
     s.d.BitBtn2Click();
     EXPECT_EQ(ReadFile(s.Temp("broken.jpg")), "no jpeg");
@@ -566,8 +693,8 @@ TEST(MakerSettings, PictureNamesThatAreNoBareNamesTouchNothingOutsideTheWorkFold
         for (int n = 1; n <= 3; ++n) EXPECT_EQ(Slot(s.d, n), "|None|---") << n;
         // An Open into the slot, a Delete of what it brought and Cancel touch nothing outside.
         s.dialogs.OpenFile(true, s.Pic("p.jpg", PictureBytes("JPG", 12, 12))).Box(ui::mrYes);
-        s.d.BtOpen1Click();
-        s.d.BtDelete1Click();
+        s.d.BtOpen1->click();
+        s.d.BtDelete1->click();
         s.d.BitBtn2Click();
         EXPECT_EQ(ReadFile(s.m.TempDir + "../x"), "outside");
         EXPECT_EQ(ReadFile(victim), victimBytes);
@@ -599,7 +726,7 @@ TEST(MakerSettings, APictureCopyThatFailsMidwayLeavesTheSlotsPictureFileAndName)
         struct rlimit small = old;
         small.rlim_cur = 4096;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        s.d.BtOpen1Click();
+        s.d.BtOpen1->click();
         ::setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error) << chosen;
         EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES") << chosen;
@@ -625,13 +752,13 @@ TEST(MakerSettings, TheBackupsBelongToOneOpening)
         {"deleted",
          [](SettingsSetup& s) {
              s.dialogs.Box(ui::mrYes);
-             s.d.BtDelete1Click();
+             s.d.BtDelete1->click();
          },
          {}, {}},
         {"replaced by a picture of the same name",
          [&](SettingsSetup& s) {
              s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("logo.jpg", other));
-             s.d.BtOpen1Click();
+             s.d.BtOpen1->click();
          },
          {{"logo.jpg", other}}, {"Logo=logo.jpg"}},
     };
@@ -666,18 +793,36 @@ TEST(MakerSettings, WithoutAWorkFolderThePictureSlotsRefuseAndTouchNothingElsewh
 
     // The opening names the picture it cannot show, without any folder.
     s.dialogs.Box(ui::mrOK);
-    d.FormActivate();
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return s.dialogs.Pending() == 0; }));
     EXPECT_EQ(Last(s.dialogs).text,
               "These pictures of the document could not be read and are shown as empty:\nlogo.jpg: ZTMaker has no work folder.");
     EXPECT_EQ(Slot(d, 1), "logo.jpg|None|D--");
-    const size_t asked = s.dialogs.Asked().size();
-    // Refused before anything is asked.
-    EXPECT_THROW(d.BtOpen2Click(), rtl::EPathError);
-    EXPECT_THROW(d.BtDelete1Click(), rtl::EPathError);
-    EXPECT_THROW(d.BtEdit1Click(), rtl::EPathError);
-    EXPECT_THROW(d.BtSaveAs1Click(), rtl::EPathError);
-    EXPECT_EQ(s.dialogs.Asked().size(), asked);
-    d.BitBtn2Click();
+
+    // A click of the mouse on the window, as the author's: the release shows the error box,
+    // before anything else is asked, and the button is up again.
+    QWindow* window = d.windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (QPushButton* b : {d.BtOpen1, d.BtOpen2, d.BtOpenIcon, d.BtDelete1}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        d.PageControl1->setCurrentWidget(b->parentWidget());
+        const QPoint at = b->mapTo(&d, b->rect().center());
+        const size_t asked = s.dialogs.Asked().size();
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(b->isDown());
+        EXPECT_EQ(s.dialogs.Asked().size(), asked);
+        s.dialogs.Box(ui::mrOK);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        ASSERT_EQ(s.dialogs.Asked().size(), asked + 1);
+        EXPECT_EQ(Last(s.dialogs).text, "ZTMaker has no work folder.");
+        EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Error);
+        EXPECT_FALSE(b->isDown());
+    }
+    // Edit and Save As do not act on a slot whose picture could not be read.
+    EXPECT_FALSE(d.BtEdit1->isEnabled());
+    EXPECT_FALSE(d.BtSaveAs1->isEnabled());
+    QTest::mouseClick(window, Qt::LeftButton, {}, d.BitBtn2->mapTo(&d, d.BitBtn2->rect().center()));
+    EXPECT_FALSE(d.isVisible());
     std::filesystem::current_path(old);
     EXPECT_EQ(ListTree(cwd.Path()), Strings{"logo.jpg"});
     EXPECT_EQ(cwd.Read("logo.jpg"), logo);
@@ -706,9 +851,52 @@ TEST(MakerSettings, ALongPictureNameIsShortenedInItsSlotAndShownWholeAsItsToolti
     EXPECT_EQ(s.List(), (Strings{"Logo=" + name, "Splash=short.jpg"}));
     s.d.FormActivate();
     s.dialogs.Box(ui::mrYes);
-    s.d.BtDelete1Click();
+    s.d.BtDelete1->click();
     EXPECT_TRUE(s.d.LabLogo->toolTip().isEmpty());
     s.d.BitBtn2Click();
+}
+
+TEST(MakerSettings, AShortenedPictureNameNeverCutsInsideALetter)
+{
+    const auto repeat = [](const std::string& letter, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += letter;
+        return s;
+    };
+    // Letters of two, three and four bytes (the last two UTF-16 units), and a letter made of
+    // a base and a combining accent.
+    const std::string names[] = {
+        repeat("\xc3\xb6", 60) + ".jpg",
+        "x" + repeat("\xe5\x86\x99\xe7\x9c\x9f", 30) + ".jpg",
+        repeat("\xf0\x9f\x98\x80", 40) + ".jpg",
+        "x" + repeat("e\xcc\x81", 60) + ".jpg",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        SettingsSetup s;
+        s.PutTemp(name, PictureBytes("JPG", 40, 30));
+        s.SetList({"Logo=" + name});
+        s.d.show();
+        ASSERT_TRUE(WaitFor([&] { return !s.d.Image1->isHidden(); }));
+        const QString whole = QString::fromStdString(name);
+        const QString shown = s.d.LabLogo->text();
+        ASSERT_NE(shown, whole);
+        EXPECT_LE(s.d.LabLogo->fontMetrics().horizontalAdvance(shown), s.d.LabLogo->contentsRect().width());
+        EXPECT_EQ(s.d.LabLogo->toolTip(), whole);
+        // The beginning and the end of the name, each cut between letters, around "...".
+        const qsizetype dots = shown.indexOf("...");
+        ASSERT_GT(dots, 0) << shown.toStdString();
+        const QString head = shown.left(dots), tail = shown.mid(dots + 3);
+        EXPECT_TRUE(whole.startsWith(head)) << shown.toStdString();
+        EXPECT_TRUE(whole.endsWith(tail)) << shown.toStdString();
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, whole);
+        letters.setPosition(head.size());
+        EXPECT_TRUE(letters.isAtBoundary()) << shown.toStdString();
+        letters.setPosition(whole.size() - tail.size());
+        EXPECT_TRUE(letters.isAtBoundary()) << shown.toStdString();
+        EXPECT_TRUE(tail.endsWith(".jpg")) << shown.toStdString();
+        s.d.hide();
+    }
 }
 
 TEST(MakerSettings, EachPickerStartsWithoutTheNameOfAnotherChoice)
@@ -717,14 +905,14 @@ TEST(MakerSettings, EachPickerStartsWithoutTheNameOfAnotherChoice)
     s.Open({});
     // The picture picker of one slot, then another's.
     s.dialogs.OpenFile(true, s.Pic("a.jpg", PictureBytes("JPG", 20, 20)));
-    s.d.BtOpen1Click();
+    s.d.BtOpen1->click();
     s.dialogs.OpenFile(false);
-    s.d.BtOpen2Click();
+    s.d.BtOpen2->click();
     EXPECT_EQ(Last(s.dialogs).value, "");
     EXPECT_EQ(Slot(s.d, 2), "|None|---");
     // Save As suggests the slot's own name, whatever was chosen before.
     s.dialogs.SaveFile(true, s.env.Dir() / "export.jpg");
-    s.d.BtSaveAs1Click();
+    s.d.BtSaveAs1->click();
     EXPECT_EQ(Last(s.dialogs).value, "a.jpg");
 
     // The document pickers: after a refused Open, and after a Save.
@@ -753,7 +941,7 @@ TEST(MakerSettings, EditHandsTheFileToItsProgramAndRefreshShowsItAgain)
     s.Open({"Logo=logo.jpg"});
 
     s.dialogs.Box(ui::mrOK);
-    s.d.BtEdit1Click();
+    s.d.BtEdit1->click();
     EXPECT_EQ(Last(s.dialogs).text, s.Temp("logo.jpg"));
     ASSERT_EQ(s.launcher.started.size(), 1u);
     EXPECT_EQ(s.launcher.started[0].argv, (Strings{"xdg-open", s.Temp("logo.jpg")}));
@@ -763,7 +951,7 @@ TEST(MakerSettings, EditHandsTheFileToItsProgramAndRefreshShowsItAgain)
 
     // The other program changed the picture.
     s.PutTemp("logo.jpg", PictureBytes("JPG", 70, 10));
-    s.d.BtRefresh1Click();
+    s.d.BtRefresh1->click();
     EXPECT_EQ(Slot(s.d, 1), "logo.jpg|70x10|DES");
     EXPECT_FALSE(s.d.BtEdit1->isHidden());
     EXPECT_TRUE(s.d.BtRefresh1->isHidden());
@@ -771,16 +959,16 @@ TEST(MakerSettings, EditHandsTheFileToItsProgramAndRefreshShowsItAgain)
     // No program for editing: the file is opened instead.
     s.launcher.startResult = false;
     s.dialogs.Box(ui::mrOK);
-    s.d.BtEdit1Click();
+    s.d.BtEdit1->click();
     ASSERT_EQ(s.launcher.started.size(), 3u);
     EXPECT_EQ(s.launcher.started[2].argv, (Strings{"xdg-open", s.Temp("logo.jpg")}));
     EXPECT_FALSE(s.d.BtRefresh1->isHidden());
 
     // Delete after Edit keeps Refresh; Refresh on the empty slot only gives Edit back.
     s.dialogs.Box(ui::mrYes);
-    s.d.BtDelete1Click();
+    s.d.BtDelete1->click();
     EXPECT_FALSE(s.d.BtRefresh1->isHidden());
-    s.d.BtRefresh1Click();
+    s.d.BtRefresh1->click();
     EXPECT_EQ(Slot(s.d, 1), "|None|---");
     EXPECT_FALSE(s.d.BtEdit1->isHidden());
 
@@ -790,7 +978,7 @@ TEST(MakerSettings, EditHandsTheFileToItsProgramAndRefreshShowsItAgain)
     s.launcher.startResult = true;
     s.d.FormActivate();
     s.dialogs.Box(ui::mrOK);
-    s.d.BtEdit1Click();
+    s.d.BtEdit1->click();
     s.d.BitBtn2Click();
     s.d.FormActivate();
     EXPECT_FALSE(s.d.BtEdit1->isHidden());
@@ -807,10 +995,10 @@ TEST(MakerSettings, SaveAsWritesTheSlotsFileAsItIs)
     const std::string out = s.env.Dir() / "export.bmp";
     WriteFile(out, "an older file");
     s.dialogs.SaveFile(false);
-    s.d.BtSaveAs1Click();
+    s.d.BtSaveAs1->click();
     EXPECT_EQ(ReadFile(out), "an older file");
     s.dialogs.SaveFile(true, out);
-    s.d.BtSaveAs1Click();
+    s.d.BtSaveAs1->click();
     EXPECT_EQ(Last(s.dialogs).value, "logo.jpg");
     EXPECT_EQ(Last(s.dialogs).filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
     EXPECT_EQ(ReadFile(out), logo);   // still the JPEG, whatever the name says
@@ -849,7 +1037,7 @@ TEST(MakerSettings, EscAndTheFramesCloseButtonCancelAndEnterIsOk)
         s.d.show();
         ASSERT_TRUE(WaitFor([&] { return !s.d.Image1->isHidden(); }));
         s.dialogs.Box(ui::mrYes);
-        s.d.BtDelete1Click();
+        s.d.BtDelete1->click();
         s.d.Etitle->setText("dropped");
         closeIt();
         EXPECT_FALSE(s.d.isVisible());

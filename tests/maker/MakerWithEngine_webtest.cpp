@@ -1,5 +1,5 @@
 // The authoring program with the web engine: a document ZTMaker saved, loaded by ZTBrowser's
-// start-up; and the help window.
+// start-up; and the help window, opened by its tool button.
 #include "maker/TFrHelp.h"
 #include "platform/ui/WebBrowser.h"
 #include "tests/support/BrowserFixture.h"
@@ -94,7 +94,7 @@ TEST(MakerHelp, EveryOpeningShowsTheStartOfTheHelpPageBelowTheProgramFolder)
         d.hide();
         return 0;
     });
-    m.TBHelpClick();
+    m.TBHelp->click();
 
     s.dialogs.Modal([&](QDialog& d) {
         d.show();
@@ -102,7 +102,7 @@ TEST(MakerHelp, EveryOpeningShowsTheStartOfTheHelpPageBelowTheProgramFolder)
         d.hide();
         return 0;
     });
-    m.TBHelpClick();
+    m.TBHelp->click();
 }
 
 TEST(MakerHelp, AnOpeningAfterTheHelpPageWasScrolledShowsItsStart)
@@ -136,7 +136,7 @@ TEST(MakerHelp, AnOpeningAfterTheHelpPageWasScrolledShowsItsStart)
         d.hide();
         return 0;
     });
-    m.TBHelpClick();
+    m.TBHelp->click();
 
     s.dialogs.Modal([&](QDialog& d) {
         const int before = loads;
@@ -146,5 +146,5 @@ TEST(MakerHelp, AnOpeningAfterTheHelpPageWasScrolledShowsItsStart)
         d.hide();
         return 0;
     });
-    m.TBHelpClick();
+    m.TBHelp->click();
 }

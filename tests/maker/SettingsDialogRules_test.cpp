@@ -2,6 +2,7 @@
 // the lines Ok writes, the start page's prefix, which document picture names are used, and
 // the name a chosen picture gets in the work folder.
 #include "maker/SettingsDialogRules.h"
+#include "maker/MenuResultRules.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,34 @@ TEST(SettingsDialogRules, OkWritesTheLinesInTheirOrderEachUnderItsCondition)
         {"local name typed by hand", Fields("index.htm", true), {"Start=index.htm"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SettingsLines(c.fields).Items(), c.lines) << c.what;
+}
+
+TEST(SettingsDialogRules, OkRefusesATitleOrStartPageThatALineCannotHold)
+{
+    struct Case {
+        const char* what;
+        std::string title, url;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"plain texts", "My browser = mine", "http://example.com/?a=1&b", false},
+        {"empty fields", "", "", false},
+        {"other control characters and letters", "a\x02\x1b\x7f b \xc3\xb6", "pages\\a b.htm", false},
+        {"LF in the title", "Title\nStart=file:///etc/passwd", "http://", true},
+        {"CR in the title", "a\rb", "http://", true},
+        {"TAB in the title", "a\tb", "http://", true},
+        {"byte 1 in the title", "a\x01" "b", "http://", true},
+        {"LF in the start page", "T", "http://a\nTitle=x", true},
+        {"CR LF at the end of the start page", "T", "pages\\a.htm\r\n", true},
+        {"TAB in the start page", "T", "a\tb.htm", true},
+        {"byte 1 in the start page", "T", "\x01", true},
+    };
+    for (const Case& c : cases) {
+        TSettingsFields f = Fields("", false);
+        f.Title = c.title;
+        f.Url = c.url;
+        EXPECT_EQ(SettingsFieldsError(f), c.refused ? BadCharMessage : "") << c.what;
+    }
 }
 
 TEST(SettingsDialogRules, TheStartPageGetsHttpOnlyWhenItIsAHyperlinkWithoutAWebPrefix)

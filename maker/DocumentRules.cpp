@@ -49,6 +49,19 @@ std::string TreeDisplayText(const std::string& Text)
     return shown;
 }
 
+std::string QuotedLineStart(const std::string& Text)
+{
+    size_t at = 0;
+    for (size_t n = 0; n < LineQuoteLength && at < Text.size(); ++n) {
+        const auto lead = static_cast<unsigned char>(Text[at]);
+        const size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
+        size_t k = 1;
+        while (k < length && at + k < Text.size() && (static_cast<unsigned char>(Text[at + k]) & 0xC0) == 0x80) ++k;
+        at += k == length ? length : 1;
+    }
+    return at >= Text.size() ? Text : Text.substr(0, at) + "...";
+}
+
 namespace {
 
 // Refuses a text that the menu model would read otherwise than the tree (see ReadTreeLines).
@@ -56,7 +69,7 @@ void CheckTreeText(size_t LineNo, const std::string& Text)
 {
     const std::string line = "Menu line " + std::to_string(LineNo);
     if (Text.empty()) throw ETreeViewError(line + " has no text.");
-    const std::string title = "\"" + Text.substr(0, Text.find('\x01')) + "\"";
+    const std::string title = "\"" + QuotedLineStart(Text.substr(0, Text.find('\x01'))) + "\"";
     if (Text.find('\t') != std::string::npos)
         throw ETreeViewError(line + " (" + title + ") holds a TAB after its leading TABs.");
     if (TDinamicMenu::CountChar(Text, '\x01') > 2)
@@ -96,7 +109,7 @@ void CheckTreeLevels(const std::vector<TTreeLine>& Lines)
     int previous = -1;
     for (const TTreeLine& l : Lines) {
         if (l.Depth < 0 || l.Depth > previous + 1)
-            throw ETreeViewError("Invalid level (" + std::to_string(l.Depth) + ") for item \"" + l.Text + "\"");
+            throw ETreeViewError("Invalid level (" + std::to_string(l.Depth) + ") for item \"" + QuotedLineStart(l.Text) + "\"");
         previous = l.Depth;
     }
 }

@@ -41,6 +41,12 @@ int TreeTextKind(const std::string& Text);
 // What the tree shows for a node: the caption, and for a link its target and shortcut.
 std::string TreeDisplayText(const std::string& Text);
 
+// How a refusal quotes the text of a menu line: its first LineQuoteLength characters (whole
+// UTF-8 sequences; a byte that starts none counts as one character), followed by "..." when
+// the text is longer, so that a huge line never fills the error box.
+inline constexpr size_t LineQuoteLength = 40;
+std::string QuotedLineStart(const std::string& Text);
+
 // One line of a menu tree file.
 struct TTreeLine {
     int Depth = 0;

@@ -15,6 +15,7 @@
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace ui {
@@ -48,7 +49,29 @@ void SendStyleChange(QWidget* widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// A shown bar lays all its entries out again for every action added or removed; while its
+// actions change as a whole it is hidden, and laid out once when it shows again.
+class HiddenWhileChanging {
+public:
+    explicit HiddenWhileChanging(QMenuBar* bar) : bar_(bar), shown_(bar && bar->isVisible())
+    {
+        if (shown_) bar_->hide();
+    }
+    ~HiddenWhileChanging()
+    {
+        if (shown_ && bar_) bar_->show();
+    }
+    HiddenWhileChanging(const HiddenWhileChanging&) = delete;
+    HiddenWhileChanging& operator=(const HiddenWhileChanging&) = delete;
+
+private:
+    QPointer<QMenuBar> bar_;
+    bool shown_;
+};
+
 } // namespace
+
+const char* const TMenuBridge::ContinuationText = "\xC2\xBB";  // the guillemet, in UTF-8
 
 TMenuBridge::TMenuBridge(TMenu& menu, QWidget* window) : menu_(&menu), window_(window)
 {
@@ -62,6 +85,7 @@ TMenuBridge::~TMenuBridge()
     // The actions are children of the bridge and go with it; only the menus, which belong to
     // the window, are released separately.
     for (auto& [item, node] : nodes_) node.action = nullptr;
+    continuations_.clear();
     ReleaseQtObjects();
     if (bar_) bar_->setProperty(kBridgeProperty, QVariant());
     delete popup_.data();
@@ -156,21 +180,25 @@ void TMenuBridge::Sync()
 
 void TMenuBridge::ReleaseQtObjects()
 {
+    const HiddenWhileChanging hidden(bar_);
     if (bar_) {
         for (QAction* a : bar_->actions()) bar_->removeAction(a);
     }
     if (popup_) {
         for (QAction* a : popup_->actions()) popup_->removeAction(a);
     }
-    for (auto& [item, node] : nodes_) {
-        if (node.submenu) {
-            node.submenu->setProperty(kBridgeProperty, QVariant());
-            node.submenu->deleteLater();
-        }
-        if (node.action) node.action->deleteLater();
+    for (auto& [menu, part] : parts_) {
+        QMenu* m = const_cast<QMenu*>(menu);
+        m->setProperty(kBridgeProperty, QVariant());
+        m->deleteLater();
     }
+    for (auto& [item, node] : nodes_)
+        if (node.action) node.action->deleteLater();
+    for (auto& a : continuations_)
+        if (a) a->deleteLater();
     nodes_.clear();
-    groups_.clear();
+    parts_.clear();
+    continuations_.clear();
     for (auto& s : shortcuts_)
         if (s) s->deleteLater();
     shortcuts_.clear();
@@ -180,14 +208,18 @@ void TMenuBridge::ReleaseQtObjects()
 
 void TMenuBridge::Rebuild()
 {
+    const HiddenWhileChanging hidden(bar_);
     ReleaseQtObjects();
     structureDirty_ = false;
     allChanged_ = false;
     if (!menu_) return;
     if (menu_->IsMainMenu()) {
-        if (bar_) PopulateBar();
+        if (bar_) {
+            Fill(menu_->Items(), bar_, 0, BarEntries);
+            SendStyleChange(bar_);
+        }
     } else if (popup_) {
-        Populate(menu_->Items(), popup_);
+        Fill(menu_->Items(), popup_, 0, MenuEntries);
     }
     AddShortcuts(menu_->Items());
 }
@@ -226,14 +258,9 @@ QAction* TMenuBridge::MakeAction(TMenuItem* item)
     }
     UpdateAction(action, item);
     if (item->Count() > 0) {
-        auto* menu = new BridgeMenu(window_);
-        menu->setStyle(TMenuStyle::Instance());
-        menu->setSeparatorsCollapsible(false);
-        menu->setProperty(kBridgeProperty, QVariant::fromValue<QObject*>(this));
+        QMenu* menu = NewMenu(item, 0);
         action->setMenu(menu);
         node.submenu = menu;
-        groups_[menu] = item;
-        connect(menu, &QMenu::aboutToShow, this, Guarded(this, [this, menu] { OpenSubmenu(menu); }));
     } else {
         connect(action, &QAction::triggered, this, Guarded(this, [this, action] {
             if (TMenuItem* target = ItemOf(action)) target->Click();
@@ -242,46 +269,63 @@ QAction* TMenuBridge::MakeAction(TMenuItem* item)
     return action;
 }
 
-void TMenuBridge::PopulateBar()
+QMenu* TMenuBridge::NewMenu(TMenuItem* group, int first)
 {
-    QList<QAction*> actions;
-    TMenuItem* root = menu_->Items();
-    actions.reserve(root->Count());
-    for (int i = 0; i < root->Count(); ++i) actions.append(MakeAction(root->Items(i)));
-    bar_->addActions(actions);
-    SendStyleChange(bar_);
+    auto* menu = new BridgeMenu(window_);
+    menu->setStyle(TMenuStyle::Instance());
+    menu->setSeparatorsCollapsible(false);
+    menu->setProperty(kBridgeProperty, QVariant::fromValue<QObject*>(this));
+    parts_[menu] = Part{group, first};
+    connect(menu, &QMenu::aboutToShow, this, Guarded(this, [this, menu] { OpenSubmenu(menu); }));
+    return menu;
 }
 
-void TMenuBridge::Populate(TMenuItem* group, QMenu* menu)
+QAction* TMenuBridge::MakeContinuation(TMenuItem* group, int first)
 {
+    auto* action = new QAction(QString::fromUtf8(ContinuationText), this);
+    action->setMenu(NewMenu(group, first));
+    continuations_.emplace_back(action);
+    return action;
+}
+
+// Puts the entries of group from first on into container: at most limit of them, then, when
+// more follow, a continuation entry whose menu takes the next ones.
+void TMenuBridge::Fill(TMenuItem* group, QWidget* container, int first, int limit)
+{
+    const int end = first + std::min(limit, group->Count() - first);
     QList<QAction*> actions;
-    actions.reserve(group->Count());
-    for (int i = 0; i < group->Count(); ++i) actions.append(MakeAction(group->Items(i)));
-    menu->addActions(actions);
-    if (auto it = nodes_.find(group); it != nodes_.end()) it->second.populated = true;
+    actions.reserve(end - first + 1);
+    for (int i = first; i < end; ++i) actions.append(MakeAction(group->Items(i)));
+    if (end < group->Count()) actions.append(MakeContinuation(group, end));
+    container->addActions(actions);
 }
 
 void TMenuBridge::OpenSubmenu(QMenu* menu)
 {
     if (structureDirty_) Sync();
-    auto it = groups_.find(menu);
-    if (it == groups_.end()) return;
-    TMenuItem* group = it->second;
-    Node& node = nodes_[group];
-    if (!node.populated) Populate(group, menu);
+    auto it = parts_.find(menu);
+    if (it == parts_.end()) return;
+    const Part part = it->second;
+    if (!part.populated) {
+        it->second.populated = true;
+        Fill(part.group, menu, part.first, MenuEntries);
+    }
     // The platform runs a group's OnClick each time its submenu opens.
-    group->Click();
+    if (part.first == 0) part.group->Click();
 }
 
 void TMenuBridge::PopulateAll()
 {
     Sync();
     for (;;) {
-        std::vector<std::pair<TMenuItem*, QMenu*>> pending;
-        for (auto& [item, node] : nodes_)
-            if (node.submenu && !node.populated) pending.emplace_back(const_cast<TMenuItem*>(item), node.submenu);
+        std::vector<std::pair<QMenu*, Part>> pending;
+        for (auto& [menu, part] : parts_)
+            if (!part.populated) pending.emplace_back(const_cast<QMenu*>(menu), part);
         if (pending.empty()) break;
-        for (auto& [item, menu] : pending) Populate(item, menu);
+        for (auto& [menu, part] : pending) {
+            parts_[menu].populated = true;
+            Fill(part.group, menu, part.first, MenuEntries);
+        }
     }
 }
 

@@ -8,6 +8,13 @@
 // handler, also one that a menu's signal runs. Submenus are filled when they first open.
 // Shortcuts are registered on the window, not on the menus' actions (a shortcut on a menu's
 // action widens the measured item); owner-drawn items paint their shortcut text themselves.
+//
+// A bar or menu holds at most BarEntries or MenuEntries entries itself; the entries after
+// them go into a continuation entry at its end, whose menu holds the next ones in the same
+// way. Qt's bars and menus look their entries up by position in every layout and paint, in
+// time that grows with the square of their number, and no screen shows more entries side by
+// side or one below the other: so a menu of any width is built in time that grows with its
+// entries and stays responsive, and every entry stays reachable.
 #pragma once
 #include "platform/ui/Menus.h"
 
@@ -31,6 +38,11 @@ public:
     TMenuBridge(TMenu& menu, QWidget* window);
     ~TMenuBridge() override;
 
+    static constexpr int BarEntries = 500;
+    static constexpr int MenuEntries = 500;
+    // The caption of a continuation entry.
+    static const char* const ContinuationText;
+
     // The menu bar of a main menu (made on first use, owned by the window): give it to
     // QMainWindow::setMenuBar. The QMenu of a popup menu (owned by the bridge).
     QMenuBar* MenuBar();
@@ -43,7 +55,7 @@ public:
 
     // Applies pending changes now.
     void Sync();
-    // Fills every submenu now (submenus are otherwise filled when they first open).
+    // Fills every submenu and continuation now (they are otherwise filled when they first open).
     void PopulateAll();
 
     // The item an action of this bridge stands for; nullptr for a stale action.
@@ -62,6 +74,12 @@ private:
     struct Node {
         QAction* action = nullptr;
         QMenu* submenu = nullptr;   // groups only
+    };
+    // What a menu of the bridge shows: the entries of group from first on (a group's own
+    // submenu starts at 0, a continuation further on), filled when it first opens.
+    struct Part {
+        TMenuItem* group = nullptr;
+        int first = 0;
         bool populated = false;
     };
 
@@ -71,9 +89,10 @@ private:
     void Rebuild();
     void ReleaseQtObjects();
     QAction* MakeAction(TMenuItem* item);
+    QAction* MakeContinuation(TMenuItem* group, int first);
+    QMenu* NewMenu(TMenuItem* group, int first);
     void UpdateAction(QAction* action, const TMenuItem* item) const;
-    void Populate(TMenuItem* group, QMenu* menu);
-    void PopulateBar();
+    void Fill(TMenuItem* group, QWidget* container, int first, int limit);
     void AddShortcuts(TMenuItem* item);
     void OpenSubmenu(QMenu* menu);
     bool ShowsShortcutText(const TMenuItem* item) const;
@@ -83,7 +102,8 @@ private:
     QPointer<QMenuBar> bar_;
     QPointer<QMenu> popup_;
     std::unordered_map<const TMenuItem*, Node> nodes_;
-    std::unordered_map<const QMenu*, TMenuItem*> groups_;
+    std::unordered_map<const QMenu*, Part> parts_;
+    std::vector<QPointer<QAction>> continuations_;
     std::vector<QPointer<QAction>> shortcuts_;
     std::unordered_set<const TMenuItem*> changedItems_;
     std::unordered_set<const TMenuItem*> withShortcut_;

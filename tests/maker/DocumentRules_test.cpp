@@ -203,6 +203,47 @@ TEST(DocumentRules, TheTreeReadsAMenuFileAsThePreviewDoesOrRefusesTheLine)
     }
 }
 
+// A refusal quotes a short start of the line's text, so that a huge line never fills the box.
+TEST(DocumentRules, ARefusalQuotesOnlyAShortStartOfTheLine)
+{
+    const std::string forty(40, 'a');
+    const struct {
+        std::string text, quoted;
+    } cases[] = {
+        {"", ""},
+        {"Short", "Short"},
+        {forty, forty},
+        {forty + "b", forty + "..."},
+        // Whole UTF-8 sequences: 39 letters and a two-byte letter are 40 characters.
+        {std::string(39, 'a') + "\xc3\xa9" + "z", std::string(39, 'a') + "\xc3\xa9..."},
+        {std::string(39, 'a') + "\xe2\x82\xac\xe2\x82\xac", std::string(39, 'a') + "\xe2\x82\xac..."},
+        // A byte that starts no sequence (Windows-1252 text) is one character.
+        {std::string(39, 'a') + "\xe9\xe9", std::string(39, 'a') + "\xe9..."},
+        {std::string(39, 'a') + "\xe2\x82", std::string(39, 'a') + "\xe2..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuotedLineStart(c.text), c.quoted) << c.text;
+
+    const std::string huge(10u << 20, 'a');
+    const struct {
+        std::string file;
+        std::string refusal;
+    } refused[] = {
+        {"G\r\n\t\t" + huge + "\r\n", "Invalid level (2) for item \"" + forty + "...\""},
+        {"G\r\n\t" + huge + "\ty\r\n", "Menu line 2 (\"" + forty + "...\") holds a TAB after its leading TABs."},
+        {"G\r\n\t" + huge + "\x01(a)\x01(b)\x01(c)\r\n", "Menu line 2 (\"" + forty + "...\") has more than three fields."},
+    };
+    for (const auto& c : refused) {
+        zt_test::TempDir t;
+        t.Write("menu.dat", c.file);
+        try {
+            ReadTreeFile(t / "menu.dat");
+            ADD_FAILURE() << "read: " << c.refusal;
+        } catch (const ETreeViewError& e) {
+            EXPECT_EQ(std::string(e.what()), c.refusal);
+        }
+    }
+}
+
 // A string list ends at a NUL byte, the preview's model reads past it: such a file is refused.
 TEST(DocumentRules, AMenuFileHoldingANulIsRefused)
 {

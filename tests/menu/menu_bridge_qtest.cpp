@@ -174,6 +174,90 @@ TEST(MenuBridgeTest, OutlivesItsMenu)
     bridge.Sync();
 }
 
+// A shown bar is laid out once when it is built or rebuilt, not once for every entry added or
+// removed: counted by the calls of the entries' measure handlers.
+TEST(MenuBridgeTest, AShownBarIsLaidOutOnceWhenItsEntriesChange)
+{
+    const int n = 300;
+    QMainWindow window;
+    ui::TMainMenu menu;
+    menu.SetOwnerDraw(true);
+    TDinamicMenu model(&menu, false, false, nullptr);
+    ui::TMenuBridge bridge(menu, &window);
+    window.setMenuBar(bridge.MenuBar());
+    window.show();
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "e" + std::to_string(i) + "|(e.htm)\r\n";
+    Load(model, text);
+    int measured = 0;
+    const auto counting = [&](TMenuItem*, ui::TCanvas&, int& w, int& h) {
+        ++measured;
+        w = 20;
+        h = 18;
+    };
+    for (int i = 0; i < n; ++i) menu.Items()->Items(i)->SetOnMeasureItem(counting);
+    bridge.Sync();
+    ASSERT_EQ(bridge.MenuBar()->actions().size(), n);
+    EXPECT_LE(measured, 3 * n);
+
+    // A rebuild: every action goes and comes again.
+    measured = 0;
+    model.AddItem("", "last", ikLocalFile, "last.htm", "");
+    bridge.Sync();
+    EXPECT_TRUE(bridge.MenuBar()->isVisible());
+    ASSERT_EQ(bridge.MenuBar()->actions().size(), n + 1);
+    EXPECT_LE(measured, 3 * n);
+    Flush();
+}
+
+// The bar and every menu hold a bounded number of entries; the others follow in continuation
+// menus, in order, all reachable; opening a continuation is no click on its group.
+TEST(MenuBridgeTest, AWideMenuContinuesInMenusOfBoundedSize)
+{
+    const int bar = ui::TMenuBridge::BarEntries, inMenu = ui::TMenuBridge::MenuEntries;
+    const int top = bar + inMenu + 7, inGroup = inMenu + 1;
+    std::string text = "G\r\n";
+    for (int i = 0; i < inGroup; ++i) text += "~g" + std::to_string(i) + "|(g.htm)\r\n";
+    for (int i = 1; i < top; ++i) text += "t" + std::to_string(i) + "|(t.htm)\r\n";
+    Browser b(text);
+    QMenuBar* menuBar = b.bridge.MenuBar();
+    ASSERT_EQ(menuBar->actions().size(), bar + 1);
+    b.bridge.PopulateAll();
+
+    // The entries a bar or menu shows, continuations followed; each holds at most its bound.
+    const auto shown = [&](QList<QAction*> actions, int bound) {
+        std::vector<TMenuItem*> items;
+        for (;;) {
+            EXPECT_LE(actions.size(), bound + 1);
+            QAction* last = actions.back();
+            const bool continues = !b.bridge.ItemOf(last);
+            for (QAction* a : actions)
+                if (TMenuItem* item = b.bridge.ItemOf(a)) items.push_back(item);
+            if (!continues) return items;
+            EXPECT_EQ(last->text(), QString::fromUtf8(ui::TMenuBridge::ContinuationText));
+            if (!last->menu()) return items;
+            actions = last->menu()->actions();
+            bound = inMenu;
+        }
+    };
+    const auto children = [](TMenuItem* group) {
+        std::vector<TMenuItem*> items;
+        for (int i = 0; i < group->Count(); ++i) items.push_back(group->Items(i));
+        return items;
+    };
+    EXPECT_EQ(shown(menuBar->actions(), bar), children(b.menu.Items()));
+    QMenu* g = b.bridge.SubMenuOf(b.Item(0));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(shown(g->actions(), inMenu), children(b.Item(0)));
+
+    emit g->actions().back()->menu()->aboutToShow();
+    EXPECT_TRUE(b.clicks.empty());
+    emit g->aboutToShow();
+    EXPECT_EQ(b.clicks, (std::vector<std::string>{"G"}));
+    g->actions().back()->menu()->actions()[0]->trigger();
+    EXPECT_EQ(b.clicks, (std::vector<std::string>{"G", "g" + std::to_string(inMenu)}));
+}
+
 // Owner-drawn: the items' handlers give the sizes, and draw with the mapped states.
 TEST(MenuBridgeTest, OwnerDrawnSizesAndStates)
 {

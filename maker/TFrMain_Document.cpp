@@ -160,7 +160,8 @@ void TFrMain::WriteDocument(const std::string& Document)
     Utils->RecList.SaveToFile(FCommandsFile);
     TUMain::Encoding(FMenuFile, FMenuFile, true, rtl::fuScratch);
     TUMain::Encoding(FCommandsFile, FCommandsFile, true, rtl::fuScratch);
-    TUMain::EncodeToFile(Document, [&](rtl::TStream& pack) { PackFolder(pack, TempDir); });
+    // A document kept behind a symbolic link is saved where the link leads; the link stays.
+    TUMain::EncodeToFile(Document, [&](rtl::TStream& pack) { PackFolder(pack, TempDir); }, rtl::fuKept, rtl::lrFollowLink);
 }
 
 void TFrMain::PackFolder(rtl::TStream& Pack, const std::string& Folder)

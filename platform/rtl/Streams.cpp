@@ -301,8 +301,9 @@ std::string ResolveFileLinks(const std::string& fileName)
     }
 }
 
-TFileReplacement::TFileReplacement(const std::string& fileName, TFileUse use)
-    : dirFd_(AT_FDCWD), name_(ResolveFileLinks(fileName)), shownName_(fileName), sync_(use == fuKept)
+TFileReplacement::TFileReplacement(const std::string& fileName, TFileUse use, TLinkRule links)
+    : dirFd_(AT_FDCWD), name_(links == lrFollowLink ? ResolveFileLinks(fileName) : fileName), shownName_(fileName),
+      sync_(use == fuKept)
 {
     Open(0666);
     stream_->SetWriteBehind(sync_);

@@ -128,9 +128,18 @@ TEST(Streams, WriteFileAtomicFlushesGivesUmaskModesAndSurvivesAFailedWrite)
     }, 8192);
 }
 
+// Writes a complete file that follows symbolic links, as a document is saved.
+void WriteFollowingLinks(const std::string& path, const std::string& content)
+{
+    rtl::TFileReplacement file(path, rtl::fuKept, rtl::lrFollowLink);
+    file.Stream().WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+    file.Commit();
+}
+
 // A file saved through a symbolic link: the file at the end of the links gets the new content,
 // written beside itself, and every link stays. A link that leads nowhere or round in a loop is
-// refused before anything is written, and nothing changes.
+// refused before anything is written, and nothing changes. Without following, the link itself
+// is replaced and what it leads to is never written.
 TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops)
 {
     struct Case {
@@ -158,7 +167,7 @@ TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops
         }
         const auto before = zt_test::ListTree(t.Path());
         try {
-            rtl::WriteFileAtomic(t / "docs/doc", "new", 3);
+            WriteFollowingLinks(t / "docs/doc", "new");
             EXPECT_EQ(c.refusal, nullptr) << "no error";
         } catch (const rtl::EFCreateError& e) {
             ASSERT_NE(c.refusal, nullptr) << e.what();
@@ -169,6 +178,14 @@ TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops
         for (const auto& [link, target] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(t / link)) << link;
         EXPECT_EQ(t.Read("real/doc"), c.saved ? "new" : "old");
     }
+
+    zt_test::TempDir t;
+    t.Write("real/doc", "old");
+    ASSERT_EQ(::symlink((t / "real/doc").c_str(), (t / "link").c_str()), 0);
+    rtl::WriteFileAtomic(t / "link", "new", 3);
+    EXPECT_FALSE(std::filesystem::is_symlink(t / "link"));
+    EXPECT_EQ(t.Read("link"), "new");
+    EXPECT_EQ(t.Read("real/doc"), "old");
 }
 
 // The system follows a link in a shared sticky folder (/tmp) only when it is the user's own or
@@ -183,7 +200,7 @@ TEST(Streams, AReplacementDoesNotFollowAnotherUsersLinkInASharedStickyFolder)
     ASSERT_EQ(::symlink((t / "home/.profile").c_str(), (t / "tmp/doc").c_str()), 0);
     ASSERT_EQ(::lchown((t / "tmp/doc").c_str(), 4242, 4242), 0);
     try {
-        rtl::WriteFileAtomic(t / "tmp/doc", "new", 3);
+        WriteFollowingLinks(t / "tmp/doc", "new");
         ADD_FAILURE() << "followed";
     } catch (const rtl::EFCreateError& e) {
         EXPECT_NE(std::string(e.what()).find("another user"), std::string::npos) << e.what();
@@ -191,7 +208,7 @@ TEST(Streams, AReplacementDoesNotFollowAnotherUsersLinkInASharedStickyFolder)
     EXPECT_EQ(t.Read("home/.profile"), "mine");
     // The user's own link there is followed.
     ASSERT_EQ(::lchown((t / "tmp/doc").c_str(), 0, 0), 0);
-    rtl::WriteFileAtomic(t / "tmp/doc", "new", 3);
+    WriteFollowingLinks(t / "tmp/doc", "new");
     EXPECT_EQ(t.Read("home/.profile"), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(t / "tmp/doc"));
 }

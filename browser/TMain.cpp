@@ -4,6 +4,7 @@
 #include "browser/NavigationRules.h"
 #include "browser/SettingsRules.h"
 #include "common/UC_RscPack.h"
+#include "common/UC_RscPack_Document.h"
 #include "common/UMain.h"
 #include "common/UMain_WorkFolder.h"
 #include "menu/FlatMenu.h"
@@ -270,10 +271,13 @@ void TMain::LoadSteps(TWorkFolder& work)
     CommandsFile = TempDir + "commands.dat";
     unreadablePictures_.clear();
 
+    // A file whose head is no document's is refused before any of it is copied.
+    CheckDocumentHead(PackFile);
     TUMain::CreateDirPath(TempDir);
     const std::string copy = work.PackCopy(PackFile);
     TUMain::Encoding(PackFile, copy, false, rtl::fuScratch);
-    ExtractPack(copy, TempDir);
+    // The pack reader names the scratch copy; the user knows the document.
+    ReadDocumentCopy(PackFile, copy, [&] { ExtractPack(copy, TempDir); });
     std::remove(copy.c_str());
 
     if (rtl::FileExists(CommandsFile)) {
@@ -300,7 +304,7 @@ void TMain::ExtractPack(const std::string& Copy, const std::string& Folder)
     if (!rtl::DirectoryExists(Folder)) TUMain::CreateDirPath(Folder);
     // A file that does not unscramble to a pack is no document of ours: refused with one
     // clear message before anything is written. The pack reader checks the rest.
-    const std::string notADocument = "The file " + PackFile + " is not a Zentrel Browser document.";
+    const std::string notADocument = NotADocumentText(PackFile);
     if (!HasRscPackSign(Copy)) throw rtl::EPackError(notADocument);
     auto pack = TRscPackCustom::CreateFromFile(Copy);
     if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) throw rtl::EPackError(notADocument);

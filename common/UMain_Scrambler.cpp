@@ -156,9 +156,9 @@ void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool 
 }
 
 void TUScrambler::EncodeToFile(const std::string& Dst, const std::function<void(rtl::TStream& Plain)>& Write,
-                               rtl::TFileUse Use)
+                               rtl::TFileUse Use, rtl::TLinkRule Links)
 {
-    rtl::TFileReplacement dst(Dst, Use);
+    rtl::TFileReplacement dst(Dst, Use, Links);
     TScrambledStream plain(dst.Stream(), EncodingKey());
     try {
         Write(plain);

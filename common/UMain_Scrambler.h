@@ -29,9 +29,10 @@ struct TUScrambler {
     // Writes Dst scrambled with EncodingKey from what Write puts into the stream it is given:
     // the plain bytes from position 0 on, where Write may seek back and rewrite. No plain copy
     // is made anywhere; Dst is replaced as Encoding replaces it, and only when Write returned.
-    // A write that falls short raises EFCreateError naming Dst.
+    // A write that falls short raises EFCreateError naming Dst. Links says what a symbolic
+    // link at Dst is to the replacement.
     static void EncodeToFile(const std::string& Dst, const std::function<void(rtl::TStream& Plain)>& Write,
-                             rtl::TFileUse Use = rtl::fuKept);
+                             rtl::TFileUse Use = rtl::fuKept, rtl::TLinkRule Links = rtl::lrReplaceLink);
     // Reads all of Src from its start and writes each byte plus (CodeStream) or minus
     // (DeCodeStream) the matching key byte to Dst from Dst's position. ERangeError for an
     // empty key.

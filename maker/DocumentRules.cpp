@@ -136,20 +136,25 @@ std::vector<int> TreeParents(const std::vector<TTreeLine>& Lines)
     return parents;
 }
 
-void MergeFolder(const std::string& From, const std::string& To)
+void ReplaceFolder(const std::string& From, const std::string& To, const std::string& Aside)
 {
-    for (const fs::directory_entry& entry : fs::directory_iterator(From)) {
-        const fs::path target = fs::path(To) / entry.path().filename();
-        const fs::file_status there = fs::symlink_status(target);
-        const bool folder = entry.is_directory() && !entry.is_symlink();
-        if (folder && fs::is_directory(there)) {
-            MergeFolder(entry.path().string(), target.string());
-            continue;
-        }
-        // A file never replaces a folder in place, nor a folder a file: the old one goes first.
-        if (fs::exists(there) && (folder || fs::is_directory(there))) fs::remove_all(target);
-        fs::rename(entry.path(), target);
+    // Without a trailing separator, so that the names are those of the folders themselves.
+    const auto plain = [](const std::string& p) {
+        std::string s = p;
+        while (s.size() > 1 && s.back() == '/') s.pop_back();
+        return fs::path(s);
+    };
+    const fs::path from = plain(From), to = plain(To), aside = plain(Aside);
+    const bool had = fs::exists(fs::symlink_status(to));
+    if (had) fs::rename(to, aside);
+    try {
+        fs::rename(from, to);
+    } catch (...) {
+        std::error_code ec;
+        if (had) fs::rename(aside, to, ec);
+        throw;
     }
+    if (had) fs::remove_all(aside);
 }
 
 } // namespace maker

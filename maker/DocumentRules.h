@@ -77,9 +77,10 @@ rtl::TStringList WriteTreeLines(const std::vector<TTreeLine>& Lines);
 std::vector<int> TreeParents(const std::vector<TTreeLine>& Lines);
 
 
-// Moves everything in the folder From into the folder To: files replace files of the same
-// name, folders merge with folders of the same name, other entries of To stay. Symbolic
-// links are moved as links, never followed.
-void MergeFolder(const std::string& From, const std::string& To);
+// Puts the folder From, with everything in it, in the place of the folder To, whose old
+// entries all go (symbolic links are removed, never followed). To first moves to Aside, a
+// free path on the same file system, and comes back as it was when From cannot take its
+// place (the error is raised again).
+void ReplaceFolder(const std::string& From, const std::string& To, const std::string& Aside);
 
 } // namespace maker

@@ -2,7 +2,8 @@
 // the settings list become "menu.dat" and "commands.dat" in the work folder, both scrambled;
 // the work folder is packed and the pack scrambled into the document.
 //
-// Only the document's files live in TempDir (what is packed); the unscrambled copy of a
+// Only the open document's files live in TempDir (what is packed): Open puts the opened
+// document's files in the place of the earlier ones, New keeps them. The unscrambled copy of a
 // document and the staging folder of Open are scratch files beside it in the private work
 // folder, so nothing is ever written beside the user's document but the document itself.
 // Save scrambles the pack on its way into a temporary file beside the document, which
@@ -12,6 +13,7 @@
 #include "maker/TFrMain.h"
 
 #include "common/UC_RscPack.h"
+#include "common/UC_RscPack_Document.h"
 #include "common/UMain.h"
 #include "common/UMain_WorkFolder.h"
 #include "maker/DocumentRules.h"
@@ -72,7 +74,7 @@ bool TFileDialog::Execute()
 
 std::string TFrMain::NotADocument(const std::string& FileName)
 {
-    return "The file " + FileName + " is not a Zentrel Browser document.";
+    return NotADocumentText(FileName);
 }
 
 // ---- New ----
@@ -158,7 +160,8 @@ void TFrMain::WriteDocument(const std::string& Document)
     Utils->RecList.SaveToFile(FCommandsFile);
     TUMain::Encoding(FMenuFile, FMenuFile, true, rtl::fuScratch);
     TUMain::Encoding(FCommandsFile, FCommandsFile, true, rtl::fuScratch);
-    TUMain::EncodeToFile(Document, [&](rtl::TStream& pack) { PackFolder(pack, TempDir); });
+    // A document kept behind a symbolic link is saved where the link leads; the link stays.
+    TUMain::EncodeToFile(Document, [&](rtl::TStream& pack) { PackFolder(pack, TempDir); }, rtl::fuKept, rtl::lrFollowLink);
 }
 
 void TFrMain::PackFolder(rtl::TStream& Pack, const std::string& Folder)
@@ -178,6 +181,8 @@ void TFrMain::PackFolder(rtl::TStream& Pack, const std::string& Folder)
 
 void TFrMain::TBOpenClick()
 {
+    // Unsaved changes are asked about first, as New and closing ask.
+    if (!FSaved && !SaveQuestion()) return;
     if (OpenDlg.Execute()) OpenFile(OpenDlg.FileName);
 }
 
@@ -197,6 +202,8 @@ void TFrMain::OpenFile(const std::string& FileName)
 {
     RequireWorkFolder();
     if (!rtl::FileExists(FileName)) rtl::RaiseOpenError(FileName);
+    // A file whose head is no document's is refused before any of it is copied.
+    CheckDocumentHead(FileName);
 
     // 1. The document is unscrambled and unpacked into a fresh staging folder and checked
     //    there; until that has succeeded nothing of the open document changes.
@@ -205,14 +212,8 @@ void TFrMain::OpenFile(const std::string& FileName)
         const TScratch copy(WorkFolder()->PackCopy(FileName));
         TUMain::Encoding(FileName, copy.Path(), false, rtl::fuScratch);
         if (!HasRscPackSign(copy.Path())) throw rtl::EPackError(NotADocument(FileName));
-        try {
-            UnpackFile(copy.Path(), stage.Path());
-        } catch (const rtl::EPackError& e) {
-            // The pack reader names the scratch copy; the author knows the document.
-            std::string text = e.what();
-            if (const size_t at = text.find(copy.Path()); at != std::string::npos) text.replace(at, copy.Path().size(), FileName);
-            throw rtl::EPackError(text);
-        }
+        // The pack reader names the scratch copy; the author knows the document.
+        ReadDocumentCopy(FileName, copy.Path(), [&] { UnpackFile(copy.Path(), stage.Path()); });
     }
     const std::string menuFile = stage.Path() + "menu.dat";
     const std::string commandsFile = stage.Path() + "commands.dat";
@@ -223,11 +224,12 @@ void TFrMain::OpenFile(const std::string& FileName)
     TUSettings settings;
     settings.LoadRec(commandsFile);
 
-    // 2. The staged files join the work folder: files of the same name are replaced, the
-    //    others stay. The tree and the settings come only from this document.
-    std::remove(FMenuFile.c_str());
-    std::remove(FCommandsFile.c_str());
-    MergeFolder(stage.Path(), TempDir);
+    // 2. The staged files take the work folder's place: the opened document holds its own
+    //    files only, nothing of the document before it.
+    {
+        const TScratch aside(WorkFolder()->Scratch("before-open/"));
+        ReplaceFolder(stage.Path(), TempDir, aside.Path());
+    }
 
     // 3. The window shows the document.
     Utils->RecList = std::move(settings.RecList);

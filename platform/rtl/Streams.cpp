@@ -254,16 +254,62 @@ std::string TemporaryName(const std::string& name)
     return tmp;
 }
 
+// A symbolic link is followed only where the system itself would follow it when the file is
+// opened for writing: in a folder that everybody may write to and that keeps its entries to
+// their owners (sticky, as /tmp), only a link of the folder's owner or of the user.
+bool MayFollow(const std::string& link, const struct stat& linkStat)
+{
+    const size_t slash = link.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : link.substr(0, slash);
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid;
+}
+
 } // namespace
 
-TFileReplacement::TFileReplacement(const std::string& fileName, TFileUse use)
-    : dirFd_(AT_FDCWD), name_(fileName), shownName_(fileName), sync_(use == fuKept)
+std::string ResolveFileLinks(const std::string& fileName)
+{
+    // As many links as the system follows in one path.
+    constexpr int kMaxLinks = 40;
+    std::string path = fileName;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            // Nothing there: a new file, unless a link led here.
+            if (hops == 0) return path;
+            if (errno != ENOENT && errno != ENOTDIR) RaiseCreateError(fileName);
+            throw EFCreateError("Cannot create file " + fileName + ": it is a symbolic link to " + path +
+                                ", which does not exist");
+        }
+        if (!S_ISLNK(st.st_mode)) return path;
+        if (hops == kMaxLinks)
+            throw EFCreateError("Cannot create file " + fileName + ": its symbolic links lead round in a loop");
+        if (!MayFollow(path, st))
+            throw EFCreateError("Cannot create file " + fileName + ": it is a symbolic link of another user in a shared folder");
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size()) RaiseCreateError(fileName);
+        target.resize(static_cast<size_t>(n));
+        if (target.empty() || target[0] != '/') {
+            // Relative to the folder that holds the link, as the system reads it.
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = target;
+    }
+}
+
+TFileReplacement::TFileReplacement(const std::string& fileName, TFileUse use, TLinkRule links)
+    : dirFd_(AT_FDCWD), name_(links == lrFollowLink ? ResolveFileLinks(fileName) : fileName), shownName_(fileName),
+      sync_(use == fuKept)
 {
     Open(0666);
     stream_->SetWriteBehind(sync_);
     // A rewritten file keeps its mode; a new one has what the umask left of 0666.
     struct stat st {};
-    if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(stream_->Handle(), st.st_mode & 07777);
+    if (::stat(name_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(stream_->Handle(), st.st_mode & 07777);
 }
 
 TFileReplacement::TFileReplacement(int dirFd, const std::string& name, const std::string& shownName, mode_t mode)

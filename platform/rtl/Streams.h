@@ -102,18 +102,26 @@ enum TFileUse {
     fuScratch,   // scratch of the program's private work area: never flushed to disk
 };
 
+// What a replacement does with a symbolic link at its target.
+enum TLinkRule {
+    lrReplaceLink,   // the link itself is replaced by the new file, never written through
+    lrFollowLink,    // the file the link leads to (ResolveFileLinks) is replaced, beside
+                     // itself, and the link stays: a document the user keeps behind a link
+};
+
 // A file that takes the place of another only once it is complete. It is written to a
 // temporary file beside the target; Commit closes it and renames it over the target, so until
 // then the target keeps its old content, and a replacement that is never committed (an error
-// on the way) removes its temporary file. A symbolic link at the target is replaced, never
-// written through.
+// on the way) removes its temporary file. A symbolic link at the target is replaced or
+// followed as the TLinkRule says.
 class TFileReplacement {
 public:
     // A rewritten regular file keeps its mode, a new one gets the mode the user's umask gives
     // (0666 & ~umask). A file the user keeps (fuKept) is written out to disk while it is
     // written and flushed by Commit before the rename; scratch (fuScratch) is left to the
-    // system. EFCreateError when the temporary file cannot be made.
-    explicit TFileReplacement(const std::string& fileName, TFileUse use = fuKept);
+    // system. EFCreateError when the temporary file cannot be made, and, following links, for
+    // a link that leads nowhere or round in a loop, before anything is written.
+    explicit TFileReplacement(const std::string& fileName, TFileUse use = fuKept, TLinkRule links = lrReplaceLink);
     // A new file Name in the open folder dirFd with mode (less the umask), whatever the file
     // it replaces was; no flush. shownName names it in errors.
     TFileReplacement(int dirFd, const std::string& name, const std::string& shownName, mode_t mode);
@@ -138,6 +146,14 @@ private:
     bool committed_ = false;
     std::unique_ptr<TFileStream> stream_;
 };
+
+// The file that fileName stands for when it is written: fileName itself unless it is a
+// symbolic link, else where its chain of links ends (relative links are read from the folder
+// of the link). fileName names no file yet: fileName. EFCreateError naming fileName for a link
+// that leads to nothing, a loop (more links than the system follows in one path), and a link
+// that the system would not follow for writing either (another user's link in a sticky folder
+// that everybody may write to, such as /tmp).
+std::string ResolveFileLinks(const std::string& fileName);
 
 // Whole-file helpers.
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);      // EFOpenError

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QStatusTipEvent>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -28,7 +29,13 @@ std::string DemangledName(const std::type_info& type)
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // A write past the user's file-size limit (ulimit -f) fails with an error the writer
+    // reports, instead of ending the program with its work unsaved: every program's writers
+    // replace files only once they are complete, so a failed write loses nothing.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 TApplication::~TApplication() = default;
 

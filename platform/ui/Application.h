@@ -16,6 +16,8 @@ using ExceptionHandler = std::function<void(QObject* sender, const std::exceptio
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // Every program starts here; the start also makes a write past the file-size limit fail
+    // (SIGXFSZ ignored) rather than end the program.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 

@@ -5,6 +5,7 @@
 #include "common/UMain_Scrambler.h"
 #include "tests/support/EngineFlags.h"
 #include "tests/support/BrowserFixture.h"
+#include "tests/support/FileReplacementChecks.h"
 #include "tests/support/WaitFor.h"
 
 #include <QAction>
@@ -147,24 +148,40 @@ TEST(BrowserLoading, DamagedOrCraftedDocumentsAreRefusedWithoutWritingOutside)
     struct Case {
         const char* name;
         std::string plainPack;  // unscrambled content; scrambled into the document
+        uint64_t sparse;        // or a file of this many zero bytes that takes no room
     } cases[] = {
-        {"empty file", ""},
-        {"random bytes", std::string(500, '\x5a')},
-        {"cut short", raw.Read("good.arh").substr(0, 80)},
-        {"name leaving the folder", bytes},
+        {"empty file", "", 0},
+        {"random bytes", std::string(500, '\x5a'), 0},
+        {"cut short", raw.Read("good.arh").substr(0, 80), 0},
+        {"name leaving the folder", bytes, 0},
+        {"a sparse file of 1 GiB", "", uint64_t(1) << 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BrowserSetup s;
-        s.app.Write("plain", c.plainPack);
-        TUScrambler::Encoding(s.app / "plain", s.app / "doc.ztb", true);
-        std::filesystem::remove(s.app / "plain");
+        if (c.sparse) {
+            s.app.Write("doc.ztb", "");
+            std::filesystem::resize_file(s.app / "doc.ztb", c.sparse);
+        } else {
+            s.app.Write("plain", c.plainPack);
+            TUScrambler::Encoding(s.app / "plain", s.app / "doc.ztb", true);
+            std::filesystem::remove(s.app / "plain");
+        }
         const auto before = ListTree(s.app.Path());
         s.dialogs.Box(ui::mrOK);
-        browser::TMain& m = s.Start();
+        browser::TMain* started = nullptr;
+        {
+            // A copy of the whole file would be past this limit: the file is refused before.
+            FileSizeLimit limit(1 << 20);
+            started = &s.Start();
+        }
+        browser::TMain& m = *started;
         ASSERT_EQ(s.dialogs.Asked().size(), 1u);
         EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Error);
-        EXPECT_FALSE(s.dialogs.Asked()[0].text.empty());
+        // The box names the document, never a scratch copy of it.
+        const std::string said = s.dialogs.Asked()[0].text;
+        EXPECT_NE(said.find(s.app / "doc.ztb"), std::string::npos) << said;
+        EXPECT_EQ(said.find("doc.ztb_"), std::string::npos) << said;
         EXPECT_FALSE(m.PackLoaded);
         EXPECT_EQ(ListTree(s.app.Path()), before);
         EXPECT_FALSE(std::filesystem::exists(s.app / "../bad"));

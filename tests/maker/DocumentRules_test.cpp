@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace maker;
 
@@ -257,27 +258,24 @@ TEST(DocumentRules, AMenuFileHoldingANulIsRefused)
     EXPECT_EQ(TreeReading(ReadTreeFile(t / "plain.dat")), ModelReading(menu_test::FileText("G\r\n~a|(a.htm)\r\n")));
 }
 
-TEST(DocumentRules, MergingStagedFilesReplacesSameNamesAndKeepsTheRest)
+TEST(DocumentRules, ReplacingAFolderLeavesOnlyTheNewFilesOrTheOldOnesWhole)
 {
     zt_test::TempDir t;
     t.Write("work/logo.jpg", "old logo");
-    t.Write("work/other.jpg", "kept");
-    t.Write("work/img/a.jpg", "old a");
-    t.Write("work/img/keep.jpg", "kept too");
-    t.Write("work/was-a-file", "file");
-    t.Write("work/was-a-folder/x", "x");
+    t.Write("work/other.jpg", "goes");
+    t.Write("work/img/keep.jpg", "goes too");
+    t.Write("outside/kept", "kept");
+    ASSERT_EQ(::symlink((t / "outside").c_str(), (t / "work/link").c_str()), 0);
     t.Write("stage/logo.jpg", "new logo");
     t.Write("stage/img/a.jpg", "new a");
-    t.Write("stage/was-a-file/y", "y");
-    t.Write("stage/was-a-folder", "now a file");
-    MergeFolder(t / "stage", t / "work");
-
-    EXPECT_EQ(zt_test::ListTree(t / "work"),
-              (std::vector<std::string>{"img/", "img/a.jpg", "img/keep.jpg", "logo.jpg", "other.jpg", "was-a-file/",
-                                        "was-a-file/y", "was-a-folder"}));
+    ReplaceFolder(t / "stage/", t / "work/", t / "aside/");
+    EXPECT_EQ(zt_test::ListTree(t.Path()), (std::vector<std::string>{"outside/", "outside/kept", "work/", "work/img/",
+                                                                      "work/img/a.jpg", "work/logo.jpg"}));
     EXPECT_EQ(t.Read("work/logo.jpg"), "new logo");
-    EXPECT_EQ(t.Read("work/img/a.jpg"), "new a");
-    EXPECT_EQ(t.Read("work/other.jpg"), "kept");
-    EXPECT_EQ(t.Read("work/was-a-folder"), "now a file");
+
+    // A staged folder that cannot take the place: the old folder is back as it was.
+    EXPECT_THROW(ReplaceFolder(t / "missing", t / "work", t / "aside"), std::filesystem::filesystem_error);
+    EXPECT_EQ(zt_test::ListTree(t / "work"), (std::vector<std::string>{"img/", "img/a.jpg", "logo.jpg"}));
+    EXPECT_FALSE(std::filesystem::exists(t / "aside"));
 }
 

@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zt_test;
@@ -281,9 +284,9 @@ TEST(MakerDocument, SaveAsCancelledOrFailingKeepsTheFormerNameAndTheChanges)
     EXPECT_FALSE(m.FSaved);
 }
 
-TEST(MakerDocument, TheSaveQuestionOfNewAndOfClosing)
+TEST(MakerDocument, TheSaveQuestionOfNewOpenAndClosing)
 {
-    enum Command { New, Close };
+    enum Command { New, Open, Close };
     struct Case {
         const char* name;
         Command command;
@@ -300,6 +303,10 @@ TEST(MakerDocument, TheSaveQuestionOfNewAndOfClosing)
         {"close, No", Close, ui::mrNo, false, true, false},
         {"close, Cancel", Close, ui::mrCancel, false, false, false},
         {"close, Yes, save dialog cancelled", Close, ui::mrYes, false, false, false},
+        {"Open, Yes", Open, ui::mrYes, true, true, true},
+        {"Open, No", Open, ui::mrNo, false, true, false},
+        {"Open, Cancel", Open, ui::mrCancel, false, false, false},
+        {"Open, Yes, save dialog cancelled", Open, ui::mrYes, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,15 +315,26 @@ TEST(MakerDocument, TheSaveQuestionOfNewAndOfClosing)
         AddEntry(m, nullptr, ikMenuGroup, "Work");
         const std::string doc = s.Docs() + "/work.ztb";
         std::filesystem::create_directories(s.Docs());
+        const std::string other = s.Docs() + "/other.ztb";
+        if (c.command == Open) {
+            TempDir src;
+            src.Write("other/menu.dat", "Other\r\n");
+            ztdoc::WriteDocument(src / "other", other);
+        }
         s.dialogs.Box(c.answer);
         if (c.answer == ui::mrYes) s.dialogs.SaveFile(c.saveDialogChosen, doc);
         if (c.written) s.dialogs.Box(ui::mrOK);
+        if (c.command == Open && c.goesOn) s.dialogs.OpenFile(true, other);
         const std::string work = m.WorkFolder()->Root();
 
         bool wentOn = false;
         if (c.command == New) {
             m.TBNewClick();
             wentOn = m.TreeMain->topLevelItemCount() == 0;
+        } else if (c.command == Open) {
+            m.TBOpenClick();
+            wentOn = m.TreeLines() == std::vector<maker::TTreeLine>{{0, "Other"}};
+            if (c.goesOn) EXPECT_EQ(m.FFileName, other);
         } else {
             wentOn = m.close();
         }
@@ -404,6 +422,108 @@ TEST(MakerDocument, AFailingSaveLeavesTheOldDocumentByteForByteAndNoOtherFile)
     }
 }
 
+// A Save past the user's file-size limit, in a process of its own that starts as the programs
+// start (the application object) with SIGXFSZ at its default: the program is not ended, the
+// error is shown, and the old document and its folder are as they were.
+TEST(MakerDocument, ASaveOverTheFileSizeLimitIsReportedAndTheProgramGoesOn)
+{
+    const char* const kChild = "ZT_SAVE_UNDER_LIMIT";
+    if (!std::getenv(kChild)) {
+        const std::string filter =
+            std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+            "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::vector<std::string> env {std::string(kChild) + "=1"};
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        std::vector<char*> envp, argv {const_cast<char*>("maker_child"), const_cast<char*>(filter.c_str()), nullptr};
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);   // whatever this test program's start did
+            ::execve("/proc/self/exe", argv.data(), envp.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save under the limit failed its checks (output above)";
+        return;
+    }
+
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    AddEntry(m, nullptr, ikMenuGroup, "Old");
+    const std::string doc = s.Docs() + "/doc.ztb";
+    SaveAs(s, m, doc);
+    const std::string oldBytes = ReadFile(doc);
+    AddEntry(m, nullptr, ikMenuGroup, "New");
+    WriteFile(m.TempDir + "big.jpg", std::string(200000, 'b'));
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    s.dialogs.Box(ui::mrOK);
+    m.TBSave->click();   // as the user clicks it: the error reaches the box
+    ASSERT_EQ(s.dialogs.Asked().size(), 3u);
+    EXPECT_EQ(s.dialogs.Asked()[2].icon, ui::BoxIcon::Error);
+    EXPECT_NE(s.dialogs.Asked()[2].text.find("doc.ztb"), std::string::npos) << s.dialogs.Asked()[2].text;
+    EXPECT_EQ(ReadFile(doc), oldBytes);
+    EXPECT_EQ(ListTree(s.Docs()), std::vector<std::string>{"doc.ztb"});
+    EXPECT_FALSE(m.FSaved);
+}
+
+// A document that is a symbolic link (to a document kept elsewhere) is saved where the link
+// leads, and the link stays; a link that leads nowhere or round in a loop is refused with the
+// reason, and neither the links nor the work in the window are lost.
+TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;   // in the documents' folder
+        const char* says;                                          // the refusal; none: saved
+    } cases[] = {
+        {"link to a document elsewhere", {{"doc.ztb", "../real/doc.ztb"}}, nullptr},
+        {"link to a link", {{"doc.ztb", "mid.ztb"}, {"mid.ztb", "../real/doc.ztb"}}, nullptr},
+        {"dangling link", {{"doc.ztb", "../real/gone.ztb"}}, "which does not exist"},
+        {"loop of links", {{"doc.ztb", "loop.ztb"}, {"loop.ztb", "doc.ztb"}}, "round in a loop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        AddEntry(m, nullptr, ikMenuGroup, "Work");
+        const std::string real = s.env.Dir() / "real";
+        WriteFile(real + "/doc.ztb", "the document before");
+        for (const auto& [link, target] : c.links)
+            std::filesystem::create_symlink(target, s.Docs() + "/" + link);
+        const auto docsBefore = ListTree(s.Docs());
+        const std::string doc = s.Docs() + "/doc.ztb";
+        s.dialogs.SaveFile(true, doc).Box(ui::mrOK);
+        m.TBSaveAs->click();   // as the user clicks it: a refusal reaches the box
+
+        ASSERT_EQ(s.dialogs.Asked().size(), 2u);
+        const auto& box = s.dialogs.Asked()[1];
+        EXPECT_EQ(ListTree(s.Docs()), docsBefore);   // the links stay, nothing beside them
+        for (const auto& [link, target] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(s.Docs() + "/" + link)) << link;
+        EXPECT_EQ(ListTree(real), std::vector<std::string>{"doc.ztb"});   // no temporary file left
+        if (!c.says) {
+            EXPECT_EQ(box.text, "doc.ztb saved successfully");
+            EXPECT_TRUE(m.FSaved);
+            m.TBNewClick();
+            m.OpenFile(real + "/doc.ztb");
+            EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "Work"}}));
+        } else {
+            EXPECT_EQ(box.icon, ui::BoxIcon::Error);
+            EXPECT_NE(box.text.find(doc), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find(c.says), std::string::npos) << box.text;
+            EXPECT_EQ(ReadFile(real + "/doc.ztb"), "the document before");
+            EXPECT_FALSE(m.FSaved);
+            EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "Work"}}));
+        }
+    }
+}
+
 TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
 {
     TempDir raw;
@@ -425,7 +545,8 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
     };
     struct Case {
         const char* name;
-        std::string document;   // the file's bytes; "@" scrambles a pack, "&" writes a document from files
+        std::string document;   // the file's bytes; "@" scrambles a pack, "&" writes a document from
+                                // files, "#" makes a sparse file of 1 GiB
         std::map<std::string, std::string> files;
         const char* says;       // what the refusal names
     } cases[] = {
@@ -434,6 +555,7 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
         {"damaged pack", "@" + raw.Read("good.pack").substr(0, 90), {}, "bad.ztb"},
         {"pack with a name that climbs out", "@" + climbing, {}, "bad.ztb"},
         {"pack with a folder outside", "@" + outside.Bytes(), {}, "bad.ztb"},
+        {"a sparse file of 1 GiB", "#", {}, "bad.ztb is not a Zentrel Browser document."},
         {"menu two levels deep", "&", withMenu("G\r\n\t\tx\x01(x.htm)\r\n"), "Invalid level (2)"},
         // Lines the preview's model would read otherwise than the tree.
         {"menu with an empty line", "&", withMenu("G\r\n\r\n\tx\x01(x.htm)\r\n"), "Menu line 2 has no text."},
@@ -451,11 +573,16 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
         SaveAs(s, m, good);
         AddEntry(m, nullptr, ikMenuGroup, "Unsaved");   // what is in the window stays as it is
 
-        const std::string bad = s.Docs() + "/bad.ztb";
+        // A large file lies outside the world whose every file the test compares.
+        TempDir elsewhere;
+        const std::string bad = (c.document == "#" ? elsewhere.Path() : s.Docs()) + "/bad.ztb";
         if (c.document == "&") {
             TempDir src;
             for (const auto& [name, content] : c.files) src.Write("doc/" + name, content);
             ztdoc::WriteDocument(src / "doc", bad);
+        } else if (c.document == "#") {
+            WriteFile(bad, "");
+            std::filesystem::resize_file(bad, uint64_t(1) << 30);
         } else if (!c.document.empty() && c.document[0] == '@') {
             WriteFile(s.Docs() + "/plain", c.document.substr(1));
             TUScrambler::Encoding(s.Docs() + "/plain", bad, true);
@@ -467,10 +594,13 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
         const auto world = Files(s.env.Dir().Path());
 
         try {
+            // A copy of a whole large file would be past this limit: it is refused before.
+            FileSizeLimit limit(1 << 20);
             m.OpenFile(bad);
             ADD_FAILURE() << "opened";
         } catch (const rtl::Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("bad.ztb_"), std::string::npos) << e.what();   // never the copy
         }
         EXPECT_TRUE(Snapshot(m) == before);
         // Nothing was written anywhere: the staging folder and the copy are gone again.
@@ -502,9 +632,25 @@ TEST(MakerDocument, TheTreeAndTheSettingsComeOnlyFromTheOpenedDocument)
     m.OpenFile(s.Docs() + "/menu-only.ztb");
     EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "Only a menu"}}));
     EXPECT_EQ(m.Utils->RecList.Count(), 0);
-    // Pictures of the earlier documents stay in the work folder, as Open has always done.
-    EXPECT_EQ(ReadFile(m.TempDir + "extra.jpg"), "extra");
-    EXPECT_TRUE(std::filesystem::exists(m.TempDir + "logo.jpg"));
+    // The files too: the pictures of the document before are gone, so its next Save packs
+    // this document's own files only.
+    EXPECT_EQ(ListTree(m.TempDir), (std::vector<std::string>{"extra.jpg", "menu.dat"}));
+    AddEntry(m, nullptr, ikMenuGroup, "More");
+    s.dialogs.Box(ui::mrOK);
+    m.TBSaveClick();
+    TempDir t;
+    TUScrambler::Encoding(s.Docs() + "/menu-only.ztb", t / "pack", false);
+    auto pack = TRscPackCustom::CreateFromFile(t / "pack");
+    std::vector<std::string> packed;
+    for (const auto& item : pack->ItemControl().Items()) packed.push_back(item.Name.Text());
+    std::sort(packed.begin(), packed.end());
+    EXPECT_EQ(packed, (std::vector<std::string>{"commands.dat", "extra.jpg", "menu.dat"}));
+
+    // New keeps the settings and pictures of the document before it.
+    m.OpenFile(s.Docs() + "/full.ztb");
+    m.TBNewClick();
+    EXPECT_EQ(m.Utils->RecList.Count(), 9);
+    for (const char* picture : {"logo.jpg", "splash.jpg", "icon.ico"}) EXPECT_TRUE(std::filesystem::exists(m.TempDir + picture)) << picture;
 }
 
 TEST(MakerDocument, ADocumentInAReadOnlyFolderOpens)

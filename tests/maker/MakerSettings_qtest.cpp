@@ -928,7 +928,7 @@ TEST(MakerSettings, EachPickerStartsWithoutTheNameOfAnotherChoice)
     s.dialogs.SaveFile(false);
     s.m.TBSaveAsClick();
     EXPECT_EQ(Last(s.dialogs).value, "");
-    s.dialogs.OpenFile(false);
+    s.dialogs.Box(ui::mrNo).OpenFile(false);   // the cancelled Save As left changes: Open asks first
     s.m.TBOpenClick();
     EXPECT_EQ(Last(s.dialogs).value, "");
 }

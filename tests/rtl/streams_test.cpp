@@ -4,6 +4,11 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +126,91 @@ TEST(Streams, WriteFileAtomicFlushesGivesUmaskModesAndSurvivesAFailedWrite)
         const std::string big(64 * 1024, 'b');
         rtl::WriteFileAtomic(path, big.data(), big.size());
     }, 8192);
+}
+
+// Writes a complete file that follows symbolic links, as a document is saved.
+void WriteFollowingLinks(const std::string& path, const std::string& content)
+{
+    rtl::TFileReplacement file(path, rtl::fuKept, rtl::lrFollowLink);
+    file.Stream().WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+    file.Commit();
+}
+
+// A file saved through a symbolic link: the file at the end of the links gets the new content,
+// written beside itself, and every link stays. A link that leads nowhere or round in a loop is
+// refused before anything is written, and nothing changes. Without following, the link itself
+// is replaced and what it leads to is never written.
+TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;   // link, its target as stored
+        const char* saved;                                       // the file that gets the content
+        const char* refusal;                                     // or what the error says
+    } cases[] = {
+        {"absolute link", {{"docs/doc", "@real/doc"}}, "real/doc", nullptr},
+        {"relative link", {{"docs/doc", "../real/doc"}}, "real/doc", nullptr},
+        {"chain of links", {{"docs/doc", "middle"}, {"docs/middle", "../real/doc"}}, "real/doc", nullptr},
+        {"link to a new file", {{"docs/doc", "../real/new"}}, nullptr, "which does not exist"},
+        {"link into a missing folder", {{"docs/doc", "../gone/doc"}}, nullptr, "which does not exist"},
+        {"link to itself", {{"docs/doc", "doc"}}, nullptr, "round in a loop"},
+        {"loop of two", {{"docs/doc", "other"}, {"docs/other", "doc"}}, nullptr, "round in a loop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt_test::TempDir t;
+        t.Write("real/doc", "old");
+        t.MakeDir("docs");
+        for (const auto& [link, target] : c.links) {
+            const std::string stored = target[0] == '@' ? t / target.substr(1) : target;
+            ASSERT_EQ(::symlink(stored.c_str(), (t / link).c_str()), 0);
+        }
+        const auto before = zt_test::ListTree(t.Path());
+        try {
+            WriteFollowingLinks(t / "docs/doc", "new");
+            EXPECT_EQ(c.refusal, nullptr) << "no error";
+        } catch (const rtl::EFCreateError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(t / "docs/doc"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(zt_test::ListTree(t.Path()), before);   // the links stay, no temporary file
+        for (const auto& [link, target] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(t / link)) << link;
+        EXPECT_EQ(t.Read("real/doc"), c.saved ? "new" : "old");
+    }
+
+    zt_test::TempDir t;
+    t.Write("real/doc", "old");
+    ASSERT_EQ(::symlink((t / "real/doc").c_str(), (t / "link").c_str()), 0);
+    rtl::WriteFileAtomic(t / "link", "new", 3);
+    EXPECT_FALSE(std::filesystem::is_symlink(t / "link"));
+    EXPECT_EQ(t.Read("link"), "new");
+    EXPECT_EQ(t.Read("real/doc"), "old");
+}
+
+// The system follows a link in a shared sticky folder (/tmp) only when it is the user's own or
+// the folder's owner's, so another user cannot lead a save onto one of the user's files.
+TEST(Streams, AReplacementDoesNotFollowAnotherUsersLinkInASharedStickyFolder)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a link of another user";
+    zt_test::TempDir t;
+    t.Write("home/.profile", "mine");
+    t.MakeDir("tmp");
+    ASSERT_EQ(::chmod((t / "tmp").c_str(), 01777), 0);
+    ASSERT_EQ(::symlink((t / "home/.profile").c_str(), (t / "tmp/doc").c_str()), 0);
+    ASSERT_EQ(::lchown((t / "tmp/doc").c_str(), 4242, 4242), 0);
+    try {
+        WriteFollowingLinks(t / "tmp/doc", "new");
+        ADD_FAILURE() << "followed";
+    } catch (const rtl::EFCreateError& e) {
+        EXPECT_NE(std::string(e.what()).find("another user"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t.Read("home/.profile"), "mine");
+    // The user's own link there is followed.
+    ASSERT_EQ(::lchown((t / "tmp/doc").c_str(), 0, 0), 0);
+    WriteFollowingLinks(t / "tmp/doc", "new");
+    EXPECT_EQ(t.Read("home/.profile"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(t / "tmp/doc"));
 }
 
 TEST(Streams, AScratchReplacementIsNeverFlushedYetReplacesOnlyWhenComplete)

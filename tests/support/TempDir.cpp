@@ -36,8 +36,10 @@ std::vector<std::string> ListTree(const std::string& root)
 {
     std::vector<std::string> out;
     for (auto& e : fs::recursive_directory_iterator(root)) {
-        std::string rel = fs::relative(e.path(), root).string();
-        out.push_back(e.is_directory() ? rel + "/" : rel);
+        // The name below root as it stands: links are not resolved.
+        std::string rel = e.path().lexically_relative(fs::path(root) / "").string();
+        std::error_code ec;   // a link that leads round in a loop is listed as a file
+        out.push_back(e.is_directory(ec) ? rel + "/" : rel);
     }
     std::sort(out.begin(), out.end());
     return out;

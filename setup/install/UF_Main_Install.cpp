@@ -8,6 +8,7 @@
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Pump.h"
+#include "setup/install/ArchiveClash.h"
 #include "setup/install/InstallLock.h"
 #include "setup/install/InstallPack.h"
 #include "setup/install/OwnFiles.h"
@@ -70,8 +71,8 @@ bool TForm1::Install(std::string& Notes)
     StepProgress(1);
 
     // The archive is opened (and its password asked) and checked before anything is written:
-    // a refused password, a file that is no archive, or an archive holding a file that Install
-    // writes itself installs nothing.
+    // a refused password, a file that is no archive, an archive holding a file that Install
+    // writes itself or one holding a file and a folder at one place installs nothing.
     auto pack = TRscPackCustom::CreateFromFile<TInstallPack>(
         archive, [this](const std::string& name, double f) { PackProgress(name, f); });
     if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) {
@@ -89,6 +90,11 @@ bool TForm1::Install(std::string& Notes)
     if (!clash.empty()) {
         ShowMessage("Resource file cannot be installed: it holds " + clash +
                     ", a file that Install writes itself.");
+        return false;
+    }
+    const std::string fileOnFolder = ArchiveFileOnFolder(pack->ItemControl(), InstallDir);
+    if (!fileOnFolder.empty()) {
+        ShowMessage("Resource file cannot be installed: it holds " + fileOnFolder + " both as a file and as a folder.");
         return false;
     }
 

@@ -469,10 +469,15 @@ TEST(UninstallRace, AFolderSwappedForALinkInsideTheDeletionLeadsNowhere)
     }
 }
 
-// The document type as ZTMaker registers it at every start, for the program at program.
-void RegisterDocumentType(const std::string& program)
+// The document type as ZTMaker registers it at every start, for the program at program;
+// firstVerb, when given, is a verb that another program put in before "open", with its command.
+void RegisterDocumentType(const std::string& program, const std::string& firstVerb = "")
 {
     win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+    if (!firstVerb.empty()) {
+        ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\edit\\command", true));
+        reg.WriteString("", win::QuoteRegisteredCommand(firstVerb + " %1"));
+    }
     ASSERT_TRUE(reg.OpenKey("\\.ztb", true));
     reg.WriteString("", "ZT_Maker");
     ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\open\\command", true));
@@ -482,19 +487,26 @@ void RegisterDocumentType(const std::string& program)
     win::SyncDesktopFileType("ZT_Maker");
 }
 
-// The ".ztb" association goes with the installation whose ZTMaker it starts, once nothing
-// else remains; one that starts another copy of ZTMaker stays.
+// The ".ztb" association goes with the installation whose ZTMaker its "open" verb starts,
+// once nothing else remains, with the desktop's files in whatever picture format its icon
+// has, and the desktop's databases are updated; one that starts another copy of ZTMaker
+// stays, whatever another verb starts.
 TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
 {
     const struct {
         const char* name;
-        bool ours;
-        bool userFile;   // a file of the user's keeps the installation folder
+        bool ours;          // "open" starts this installation's ZTMaker
+        const char* edit;   // what a verb before "open" starts: "", "ours", "other"
+        bool userFile;      // a file of the user's keeps the installation folder
+        const char* icon;   // the picture format of the program's icon
         bool goes;
     } cases[] = {
-        {"ours", true, false, true},
-        {"another copy", false, false, false},
-        {"ours, something remains", true, true, false},
+        {"ours", true, "", false, "png", true},
+        {"ours, an SVG icon", true, "", false, "svg", true},
+        {"another copy", false, "", false, "png", false},
+        {"ours, something remains", true, "", true, "png", false},
+        {"ours to open, another verb first", true, "other", false, "png", true},
+        {"another copy to open, ours first", false, "ours", false, "png", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,28 +516,100 @@ TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
         const std::string other = env.Dir() / "other/ZTB_1.0";
         for (const std::string& dir : {inst, other}) {
             zt_test::WriteFile(dir + "/ZTMaker", "m");
-            zt_test::WriteFile(dir + "/ZTMaker.png", "PNG");
+            zt_test::WriteFile(dir + "/ZTMaker." + c.icon, "picture");
         }
         if (c.userFile) zt_test::WriteFile(inst + "/mine.txt", "mine");
-        RegisterDocumentType((c.ours ? inst : other) + "/ZTMaker");
+        const std::string edit = c.edit == std::string("ours") ? inst : c.edit == std::string("other") ? other : "";
+        RegisterDocumentType((c.ours ? inst : other) + "/ZTMaker", edit.empty() ? "" : edit + "/ZTMaker");
         const std::string data = env.DataHome();
         const std::vector<std::string> files = {data + "/applications/zentrel-ZT_Maker.desktop",
-                                                data + "/mime/packages/zentrel-ztb.xml", data + "/icons/zentrel-zt_maker.png"};
+                                                data + "/mime/packages/zentrel-ztb.xml",
+                                                data + "/icons/zentrel-zt_maker." + c.icon};
         for (const std::string& f : files) ASSERT_TRUE(fs::exists(f)) << f;
         fake.ran.clear();
 
         zt_test::RecordingSink sink(rtl::idOK);
         std::vector<std::string> remaining;
-        ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/ZTMaker.png", "[DelDir]%" + inst},
+        ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/ZTMaker." + c.icon, "[DelDir]%" + inst},
                          TUninstallScope(inst, {}, ""), nullptr, &remaining);
         EXPECT_EQ(remaining.empty(), !c.userFile);
         win::TRegistry reg(win::HKEY_CLASSES_ROOT);
         EXPECT_EQ(reg.KeyExists("\\.ztb"), !c.goes);
-        EXPECT_EQ(reg.KeyExists("\\ZT_Maker"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker\\shell\\open"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker\\DefaultIcon"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker"), !c.goes || !edit.empty());
         for (const std::string& f : files) EXPECT_EQ(fs::exists(f), !c.goes) << f;
-        const std::vector<std::string> update = {"update-mime-database", data + "/mime"};
-        EXPECT_EQ(std::find(fake.ran.begin(), fake.ran.end(), update) != fake.ran.end(), c.goes);
+        for (const std::vector<std::string>& update : {std::vector<std::string>{"update-mime-database", data + "/mime"},
+                                                       {"update-desktop-database", data + "/applications"}})
+            EXPECT_EQ(std::find(fake.ran.begin(), fake.ran.end(), update) != fake.ran.end(), c.goes) << update[0];
     }
+}
+
+// Uninstall takes away only what ZTMaker registered: what other programs put under ".ztb" and
+// under the type stays, and another extension naming the type (a store tampered with) is
+// left alone with its MIME package.
+TEST(UninstallDocumentType, WhatOthersAddedStays)
+{
+    zt_test::WinTestEnv env;
+    zt_test::FakeLauncher fake;
+    const std::string inst = env.Dir() / "apps/ZTB_1.0";
+    zt_test::WriteFile(inst + "/ZTMaker", "m");
+    {
+        win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+        ASSERT_TRUE(reg.OpenKey("\\.ztb\\OpenWithProgids", true));
+        reg.WriteString("Other.Document", "");
+        ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
+        reg.WriteString("Content Type", "application/x-other");
+        ASSERT_TRUE(reg.OpenKey("\\.txt", true));
+        reg.WriteString("", "ZT_Maker");
+        ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\print\\command", true));
+        reg.WriteString("", "/usr/bin/printer %1");
+    }
+    RegisterDocumentType(inst + "/ZTMaker");
+    const std::string packages = env.DataHome() + "/mime/packages/";
+    ASSERT_TRUE(fs::exists(packages + "zentrel-txt.xml"));
+    const std::string txtPackage = zt_test::ReadFile(packages + "zentrel-txt.xml");
+
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelDir]%" + inst}, TUninstallScope(inst, {}, ""), nullptr,
+                     &remaining);
+    EXPECT_TRUE(remaining.empty());
+    win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+    ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
+    EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"Content Type"});
+    EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"OpenWithProgids"});
+    ASSERT_TRUE(reg.OpenKey("\\.txt", false));
+    EXPECT_EQ(reg.ReadString(""), "ZT_Maker");
+    EXPECT_EQ(zt_test::ReadFile(packages + "zentrel-txt.xml"), txtPackage);
+    EXPECT_FALSE(fs::exists(packages + "zentrel-ztb.xml"));
+    ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell", false));
+    EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"print"});
+    EXPECT_FALSE(reg.KeyExists("\\ZT_Maker\\DefaultIcon"));
+}
+
+// A document type that cannot be taken away (its store damaged on the way) remains: the
+// uninstall entry stays, so that Uninstall can be run again.
+TEST(UninstallDocumentType, AFailedRemovalKeepsTheUninstallEntry)
+{
+    zt_test::WinTestEnv env;
+    zt_test::FakeLauncher fake;
+    const std::string inst = env.Dir() / "apps/ZTB_1.0";
+    zt_test::WriteFile(inst + "/ZTMaker", "m");
+    RegisterDocumentType(inst + "/ZTMaker");
+    WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
+    const std::string classes = win::TRegistry(win::HKEY_CLASSES_ROOT).FileName();
+    TUninstallHook previous = SetBeforeDeleteHook([&](const std::string&) { zt_test::WriteFile(classes, "damaged"); });
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelValue]%HKEY_LM%" + UKey + "%DisplayName",
+                      "[DelKey]%HKEY_LM%" + UKey},
+                     TUninstallScope(inst, {}, ""), nullptr, &remaining);
+    SetBeforeDeleteHook(previous);
+    EXPECT_EQ(remaining, std::vector<std::string>{"the document type ZT_Maker"});
+    win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(UKey, false));
+    EXPECT_TRUE(reg.ValueExists("DisplayName"));
 }
 
 TEST(UninstallProgress, FractionsOfThreeTwoTwoOne)

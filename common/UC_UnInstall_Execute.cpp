@@ -75,6 +75,9 @@ bool IsUnder(const std::string& path, const std::string& root)
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
 }
 
+// Whether path lies under root and is not root itself.
+bool IsBelow(const std::string& path, const std::string& root) { return path != root && IsUnder(path, root); }
+
 std::string ParentOf(const std::string& path)
 {
     size_t p = path.rfind('/');
@@ -180,6 +183,11 @@ TUninstallScope TUninstallScope::ForLog(const std::string& LogFile)
     return TUninstallScope(ParentOf(ResolveEntry(log)), dirs, programs, log);
 }
 
+bool TUninstallScope::BelowHome(const std::string& Dir)
+{
+    return IsBelow(ResolveEntry(Dir), Resolved(win::HomeDir()));
+}
+
 bool TUninstallScope::IsLauncherDir(const std::string& dir) const
 {
     for (const std::string& d : launcherDirs_)
@@ -199,7 +207,7 @@ bool TUninstallScope::IsInstallParent(const std::string& dir) const
 
 bool TUninstallScope::IsLauncherParent(const std::string& dir) const
 {
-    if (installDir_.empty() || dir == "/" || IsUnder(home_, dir)) return false;
+    if (installDir_.empty() || !IsBelow(dir, home_)) return false;
     for (const std::string& d : launcherDirs_)
         if (d != programsDir_ && d != dir && IsUnder(d, dir)) return true;
     return false;
@@ -233,8 +241,9 @@ std::string TUninstallScope::DirToRemove(const std::string& Path) const
     if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
     if (IsUnder(entry, installDir_) || IsInstallParent(entry) || IsGroupDir(entry) || IsLauncherParent(entry))
         return entry;
-    // The desktop and Quick Launch folders, when Install made them; never the programs folder.
-    if (entry != programsDir_ && IsLauncherDir(entry)) return entry;
+    // The desktop and Quick Launch folders, when Install made them below the home folder; never
+    // the programs folder.
+    if (entry != programsDir_ && IsBelow(entry, home_) && IsLauncherDir(entry)) return entry;
     return "";
 }
 

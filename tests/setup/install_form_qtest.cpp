@@ -570,6 +570,20 @@ TEST_F(InstallRun, MissingDesktopFolderIsMadeAndLogged)
     EXPECT_EQ(Lines(zt_test::ReadFile(log)), expected);
 }
 
+// A desktop folder configured outside the home folder is made, with the folder that holds it,
+// but not logged: Uninstall removes no folder there.
+TEST_F(InstallRun, MissingDesktopFolderOutsideTheHomeIsMadeButNotLogged)
+{
+    const std::string desk = env.Dir() / "shared/Desktop";
+    env.Dir().Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desk + "\"\n");
+    EXPECT_EQ(RunInstall(false, false, true), "Install completed.");
+    EXPECT_TRUE(fs::exists(desk + "/ZTMaker ShortCut.desktop"));
+    std::vector<std::string> expected = Expected(false, false, false);
+    auto at = std::find(expected.begin(), expected.end(), "[UImes 2]%Uninstall completed.") + 1;
+    expected.insert(at, {"[DelFile]%" + desk + "/ZTMaker ShortCut.desktop", "[DelFile]%" + desk + "/ZTBrowser ShortCut.desktop"});
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), expected);
+}
+
 // The programs folder is the desktop's and stays after an uninstall: made or not, it is not
 // logged, nor a folder made on the way to it.
 TEST_F(InstallRun, ProgramsFolderMadeOnTheWayIsNotLogged)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +196,10 @@ protected:
     void SetUp() override
     {
         root = tmp.Path();
+        // The launcher folders lie below the home folder, as the desktop's folders do.
+        const char* home = std::getenv("HOME");
+        savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+        setenv("HOME", root.c_str(), 1);
         inst = root + "/apps/ZTB_1.0";
         desktop = root + "/Desktop";
         quick = root + "/quick-launch";
@@ -233,10 +238,17 @@ protected:
         tmp.Write("apps/ZTB_1.0/uinst.log", "");
     }
 
+    void TearDown() override
+    {
+        if (savedHome) setenv("HOME", savedHome->c_str(), 1);
+        else unsetenv("HOME");
+    }
+
     TUninstallScope Scope() const { return TUninstallScope(inst, {desktop, quick, programs}, programs, inst + "/uinst.log"); }
 
     RegistryEnv reg;
     TempDir tmp;
+    std::optional<std::string> savedHome;
     std::string root, inst, desktop, quick, programs;
     std::vector<std::string> lines;
 };
@@ -759,26 +771,44 @@ TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
 }
 
 // The folders that hold the desktop and Quick Launch folders may go, as Install makes them on
-// the way; none beside them, nor the home folder or one above it, nor the programs folder.
-TEST(UninstallTampered, OnlyTheFoldersHoldingTheLauncherFoldersGoBesideThem)
+// the way, when they lie below the home folder; none beside them, nor the home folder or one
+// above it, nor the programs folder. A desktop folder configured outside the home folder, and
+// the folder that holds it, stay even when a log names them and they are empty.
+TEST(UninstallTampered, OnlyTheFoldersHoldingTheLauncherFoldersBelowTheHomeGoBesideThem)
 {
+    RegistryEnv reg;
     TempDir tmp;
     const char* old = std::getenv("HOME");
     std::string saved = old ? old : "";
     setenv("HOME", (tmp / "home").c_str(), 1);
-    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "data/zentrel/quick-launch",
-                          "data/zentrel/other", "data/zentrel-2", "data/applications", "apps/ZTB_1.0"})
+    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "home/data/zentrel/quick-launch",
+                          "home/data/zentrel/other", "home/data/zentrel-2", "home/data/applications", "apps/ZTB_1.0",
+                          "outside/Desktop"})
         tmp.MakeDir(d);
-    const TUninstallScope scope(tmp / "apps/ZTB_1.0", {tmp / "home/Work/Desktop", tmp / "data/zentrel/quick-launch",
-                                                       tmp / "data/applications"},
-                                tmp / "data/applications");
-    for (const char* goes : {"home/Work", "data/zentrel", "data", "data/zentrel/quick-launch", "home/Work/Desktop"})
+    tmp.Write("apps/ZTB_1.0/uinst.log", "");
+    const std::vector<std::string> launcherDirs = {tmp / "home/Work/Desktop", tmp / "home/data/zentrel/quick-launch",
+                                                   tmp / "home/data/applications"};
+    const TUninstallScope scope(tmp / "apps/ZTB_1.0", launcherDirs, tmp / "home/data/applications");
+    for (const char* goes : {"home/Work", "home/data/zentrel", "home/data", "home/data/zentrel/quick-launch",
+                             "home/Work/Desktop"})
         EXPECT_EQ(scope.DirToRemove(tmp / goes), fs::canonical(tmp / goes).string()) << goes;
     for (const std::string& stays : {tmp / "home", tmp.Path(), std::string("/"), tmp / "home/Work2", tmp / "home/Workshop",
-                                     tmp / "data/zentrel/other", tmp / "data/zentrel-2", tmp / "data/applications"})
+                                     tmp / "home/data/zentrel/other", tmp / "home/data/zentrel-2", tmp / "home/data/applications"})
         EXPECT_EQ(scope.DirToRemove(stays), "") << stays;
     // Without an installation folder nothing is ours.
-    EXPECT_EQ(TUninstallScope("/", {tmp / "data/zentrel/quick-launch"}, "").DirToRemove(tmp / "data/zentrel"), "");
+    EXPECT_EQ(TUninstallScope("/", {tmp / "home/data/zentrel/quick-launch"}, "").DirToRemove(tmp / "home/data/zentrel"), "");
+
+    // The desktop folder outside the home folder: a log naming it and the folder above it
+    // removes neither, and both count as remaining.
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall({"[DelDir]%" + tmp / "outside", "[DelDir]%" + tmp / "outside/Desktop"},
+                     TUninstallScope(tmp / "apps/ZTB_1.0", {tmp / "outside/Desktop"}, ""), nullptr, &remaining);
+    EXPECT_TRUE(fs::is_directory(tmp / "outside/Desktop"));
+    EXPECT_EQ(remaining, (std::vector<std::string>{tmp / "outside/Desktop", tmp / "outside"}));
+    EXPECT_FALSE(TUninstallScope::BelowHome(tmp / "outside/Desktop"));
+    EXPECT_FALSE(TUninstallScope::BelowHome(tmp / "home"));
+    EXPECT_TRUE(TUninstallScope::BelowHome(tmp / "home/Work"));
     if (old) setenv("HOME", saved.c_str(), 1);
     else unsetenv("HOME");
 }

@@ -135,9 +135,9 @@ TUninstallHook SetBeforeDeleteHook(TUninstallHook Hook);
 // and removes the folders in reverse log order, through opened folders (UC_UnInstall_Files.h).
 // Only when nothing of them remains are the registry values deleted in log order and the keys
 // in reverse log order, the ".ztb" document type when it starts this installation's ZTMaker
-// (UC_UnInstall_DocumentType.h), and then the launchers that start Uninstall, the log itself
-// and the folders that hold them. Each entry is reported before it is handled. Entries outside Scope
-// are never touched.
+// (UC_UnInstall_DocumentType.h), and then this installation's launchers that start Uninstall,
+// the log itself and the folders that hold them. Each entry is reported before it is handled.
+// Entries outside Scope are never touched.
 // The closing text is shown when everything is gone; otherwise a message names how many
 // entries remain and the first of them, and the uninstall entry, the log and the launchers
 // that start Uninstall stay so that Uninstall can be run again. An entry remains when what it

@@ -211,10 +211,7 @@ protected:
         tmp.Write("apps/ZTB_1.0/help/help.htm", "h");
         tmp.Write("quick-launch/ZTBrowser ShortCut.desktop", Launcher(Mark(inst)));
         tmp.Write("Desktop/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
-        tmp.Write("applications/Zentrel Browser/Uninstall.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Uninstall\nExec=" +
-                      win::DesktopExecValue({root + "/windows/Uninstall_ZTB", "#uninstall", inst + "/uinst.log"}) +
-                      "\n" + Mark(inst));
+        tmp.Write("applications/Zentrel Browser/Uninstall.desktop", UninstallLauncher("#uninstall", inst));
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "UninstallString", "x");
         lines = {
@@ -245,6 +242,12 @@ protected:
     }
 
     TUninstallScope Scope() const { return TUninstallScope(inst, {desktop, quick, programs}, programs, inst + "/uinst.log"); }
+    // A launcher that starts Uninstall with word before the log, marked for the folder marked.
+    std::string UninstallLauncher(const char* word, const std::string& marked) const
+    {
+        return "[Desktop Entry]\nType=Application\nName=Uninstall\nExec=" +
+               win::DesktopExecValue({root + "/windows/Uninstall_ZTB", word, inst + "/uinst.log"}) + "\n" + Mark(marked);
+    }
 
     RegistryEnv reg;
     TempDir tmp;
@@ -349,6 +352,42 @@ TEST_F(UninstallRun, AFolderAboveTheInstallationThatOthersFilledStaysUncounted)
     EXPECT_EQ(tmp.Read("apps/other program/readme.txt"), "not ours");
     EXPECT_EQ(sink.Texts().back(), "Uninstall completed.");
     EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+}
+
+// The launcher that starts Uninstall stays, with the uninstall entry and the log, while anything
+// remains: also when it writes "#uninstall" in capitals.
+TEST_F(UninstallRun, AnUninstallLauncherInCapitalsStaysWhileAnythingRemains)
+{
+    const std::string file = programs + "/Zentrel Browser/Uninstall.desktop";
+    const std::string text = UninstallLauncher("#UNINSTALL", inst);
+    zt_test::WriteFile(file, text);
+    tmp.Write("apps/ZTB_1.0/help/mine.txt", "mine");
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall(lines, Scope(), nullptr, &remaining);
+    EXPECT_EQ(remaining, (std::vector<std::string>{inst + "/help", inst}));
+    EXPECT_EQ(zt_test::ReadFile(file), text);
+    EXPECT_TRUE(fs::exists(inst + "/uinst.log"));
+    EXPECT_TRUE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+}
+
+// Two installations share the group folder: the launcher that starts Uninstall is now the
+// other installation's. It is never removed, and it remains, so the uninstall entry (which
+// the other installation wrote last) and the log stay.
+TEST_F(UninstallRun, AnotherInstallationsUninstallLauncherStays)
+{
+    const std::string file = programs + "/Zentrel Browser/Uninstall.desktop";
+    tmp.MakeDir("apps/ZTB_1.0-other");
+    const std::string text = UninstallLauncher("#uninstall", root + "/apps/ZTB_1.0-other");
+    zt_test::WriteFile(file, text);
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall(lines, Scope(), nullptr, &remaining);
+    EXPECT_EQ(remaining, std::vector<std::string>{file});
+    EXPECT_EQ(zt_test::ReadFile(file), text);
+    EXPECT_TRUE(fs::exists(inst + "/uinst.log"));
+    EXPECT_TRUE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+    EXPECT_FALSE(fs::exists(quick));   // the rest went
 }
 
 // A launcher outside the installation folder goes only when its own mark names this

@@ -19,4 +19,4 @@ bool DocumentTypeOfInstallation(const TUninstallScope& Scope)
     }
 }
 
-void RemoveDocumentType() { win::UnregisterFileType(DocumentTypeName); }
+void RemoveDocumentType() { win::UnregisterFileType(DocumentTypeExtension, DocumentTypeName); }

@@ -75,6 +75,9 @@ bool IsUnder(const std::string& path, const std::string& root)
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
 }
 
+// Whether path lies under root and is not root itself.
+bool IsBelow(const std::string& path, const std::string& root) { return path != root && IsUnder(path, root); }
+
 std::string ParentOf(const std::string& path)
 {
     size_t p = path.rfind('/');
@@ -180,6 +183,11 @@ TUninstallScope TUninstallScope::ForLog(const std::string& LogFile)
     return TUninstallScope(ParentOf(ResolveEntry(log)), dirs, programs, log);
 }
 
+bool TUninstallScope::BelowHome(const std::string& Dir)
+{
+    return IsBelow(ResolveEntry(Dir), Resolved(win::HomeDir()));
+}
+
 bool TUninstallScope::IsLauncherDir(const std::string& dir) const
 {
     for (const std::string& d : launcherDirs_)
@@ -199,7 +207,7 @@ bool TUninstallScope::IsInstallParent(const std::string& dir) const
 
 bool TUninstallScope::IsLauncherParent(const std::string& dir) const
 {
-    if (installDir_.empty() || dir == "/" || IsUnder(home_, dir)) return false;
+    if (installDir_.empty() || !IsBelow(dir, home_)) return false;
     for (const std::string& d : launcherDirs_)
         if (d != programsDir_ && d != dir && IsUnder(d, dir)) return true;
     return false;
@@ -233,8 +241,9 @@ std::string TUninstallScope::DirToRemove(const std::string& Path) const
     if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
     if (IsUnder(entry, installDir_) || IsInstallParent(entry) || IsGroupDir(entry) || IsLauncherParent(entry))
         return entry;
-    // The desktop and Quick Launch folders, when Install made them; never the programs folder.
-    if (entry != programsDir_ && IsLauncherDir(entry)) return entry;
+    // The desktop and Quick Launch folders, when Install made them below the home folder; never
+    // the programs folder.
+    if (entry != programsDir_ && IsBelow(entry, home_) && IsLauncherDir(entry)) return entry;
     return "";
 }
 
@@ -337,162 +346,254 @@ TUninstallHook SetBeforeDeleteHook(TUninstallHook Hook)
     return old;
 }
 
-bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallScope& Scope,
-                      const TUninstallProgress& OnProgress, std::vector<std::string>* Remaining)
-{
-    TUninstallList list;
-    for (const std::string& line : Lines) list.AddLine(line);
+namespace {
 
-    const size_t total = list.Total();
-    size_t done = 0;
-    auto ReportProgress = [&](const std::string& text) {
-        if (OnProgress) OnProgress(text, total ? double(done) / double(total) : 0.0);
-        ++done;
-    };
+// One carrying out of a log, phase by phase: each phase handles its entries and adds what
+// remains of them.
+class TUninstallRun {
+public:
+    TUninstallRun(const std::vector<std::string>& Lines, const TUninstallScope& Scope, const TUninstallProgress& OnProgress)
+        : scope_(Scope), onProgress_(OnProgress), logFile_(Scope.LogFile()), logDir_(ParentOf(Scope.LogFile()))
+    {
+        for (const std::string& line : Lines) list_.AddLine(line);
+        total_ = list_.Total();
+    }
 
-    const std::string& logFile = Scope.LogFile();
-    const std::string logDir = ParentOf(logFile);
-    if (rtl::ShowMessageBox(ConfirmQuestion(list.ConfirmText, logFile), "Confirm",
-                            rtl::mbOKCancel | rtl::mbIconQuestion) != rtl::idOK)
-        return false;
+    // The log's question (or ours), OK and Cancel; then, while the program it names is still
+    // there, whether the document type is this installation's.
+    bool Confirm()
+    {
+        if (rtl::ShowMessageBox(ConfirmQuestion(list_.ConfirmText, logFile_), "Confirm",
+                                rtl::mbOKCancel | rtl::mbIconQuestion) != rtl::idOK)
+            return false;
+        ownDocumentType_ = DocumentTypeOfInstallation(scope_);
+        return true;
+    }
+    void DeleteFiles();
+    void RemoveFolders();
+    void SortLogChain();
+    void DecideEntry();
+    void RemoveDocumentType();
+    void DeleteValues();
+    void DeleteKeys();
+    void RemoveUninstallLaunchers();
+    void RemoveLog();
+    // The closing text when nothing remains, else what remains.
+    void Report(std::vector<std::string>* Remaining) const
+    {
+        if (Remaining) *Remaining = remaining_;
+        if (remaining_.empty()) rtl::ShowMessageBox(list_.DoneText, "Uninstall", rtl::mbOK);
+        else rtl::ShowMessageBox(RemainingMessage(remaining_), "Uninstall", rtl::mbOK | rtl::mbIconWarning);
+    }
 
-    // Decided while the program the document type names is still there.
-    const bool ownDocumentType = DocumentTypeOfInstallation(Scope);
-    std::vector<std::string> remaining;
-    // Whether a folder that was not removed counts as remaining: inside the installation
-    // folder whatever kept it; outside it only when the system refused, not when others have
-    // put something into it.
-    auto FolderStays = [&](TDeleteResult result, const std::string& target) {
-        return result == TDeleteResult::Kept ||
-               (result == TDeleteResult::NotEmpty && IsUnder(target, Scope.InstallDir()));
-    };
-    // The log, the launchers that start Uninstall and the folders that hold them go last, and
-    // only when nothing else remains: until then Uninstall can be run again.
-    bool logListed = false;
-    std::vector<std::string> logChain;   // deepest first
+private:
     struct TLast {
         std::string Entry, Target;
     };
-    std::vector<TLast> lastLaunchers, lastDirs;
 
-    for (const std::string& file : list.FileList) {
+    void ReportProgress(const std::string& text)
+    {
+        if (onProgress_) onProgress_(text, total_ ? double(done_) / double(total_) : 0.0);
+        ++done_;
+    }
+    // Whether a folder that was not removed counts as remaining: inside the installation
+    // folder whatever kept it; outside it only when the system refused, not when others have
+    // put something into it.
+    bool FolderStays(TDeleteResult result, const std::string& target) const
+    {
+        return result == TDeleteResult::Kept ||
+               (result == TDeleteResult::NotEmpty && IsUnder(target, scope_.InstallDir()));
+    }
+    void RemoveFolder(const std::string& entry, const std::string& target)
+    {
+        BeforeDelete(target);
+        if (FolderStays(RemoveDirAt(target), target)) remaining_.push_back(entry);
+    }
+    // A registry entry outside the product's own uninstall key is never touched; it remains
+    // while it is there.
+    void DeleteValue(win::TRegistry& reg, const TDelVal& v);
+    void DeleteKey(win::TRegistry& reg, const TDelKey& k);
+
+    const TUninstallScope& scope_;
+    const TUninstallProgress& onProgress_;
+    TUninstallList list_;
+    const std::string logFile_, logDir_;
+    size_t total_ = 0, done_ = 0;
+    bool ownDocumentType_ = false;
+    std::vector<std::string> remaining_;
+    // The log, the launchers that start Uninstall and the folders that hold them go last, and
+    // only when nothing else remains: until then Uninstall can be run again.
+    bool logListed_ = false;
+    std::vector<std::string> logChain_;   // deepest first
+    TLogChain chain_;
+    std::vector<TLast> lastLaunchers_, lastDirs_;
+    // The uninstall entry stays while anything remains.
+    bool keepEntry_ = false;
+};
+
+void TUninstallRun::DeleteFiles()
+{
+    for (const std::string& file : list_.FileList) {
         ReportProgress(file);
-        std::string target = Scope.FileToDelete(file);
+        const std::string target = scope_.FileToDelete(file);
         if (target.empty()) {
-            if (StillThere(file)) remaining.push_back(file);
+            if (StillThere(file)) remaining_.push_back(file);
             continue;
         }
-        if (!logFile.empty() && target == logFile) {
-            logListed = true;
+        if (!logFile_.empty() && target == logFile_) {
+            logListed_ = true;
             continue;
         }
-        const bool launcher = Scope.IsLauncher(target);
+        const bool launcher = scope_.IsLauncher(target);
+        // This installation's launchers that start Uninstall wait for the end; another
+        // installation's stay like its other launchers.
         std::string text;
-        if (launcher && ReadLauncherAt(target, text) && LauncherRunsUninstaller(text)) {
-            lastLaunchers.push_back({file, target});
+        if (launcher && ReadLauncherAt(target, text) && LauncherRunsUninstaller(text) &&
+            LauncherMarkedFor(text, scope_.InstallDir())) {
+            lastLaunchers_.push_back({file, target});
             continue;
         }
         BeforeDelete(target);
-        if (DeleteFileAt(target, launcher ? Scope.InstallDir() : "") == TDeleteResult::Kept) remaining.push_back(file);
+        if (DeleteFileAt(target, launcher ? scope_.InstallDir() : "") == TDeleteResult::Kept) remaining_.push_back(file);
     }
-    for (auto it = list.DirList.rbegin(); it != list.DirList.rend(); ++it) {
+}
+
+void TUninstallRun::RemoveFolders()
+{
+    for (auto it = list_.DirList.rbegin(); it != list_.DirList.rend(); ++it) {
         ReportProgress(*it);
-        std::string target = Scope.DirToRemove(*it);
+        const std::string target = scope_.DirToRemove(*it);
         if (target.empty()) {
-            if (StillThere(*it) && !Scope.IsProgramsDir(*it)) remaining.push_back(*it);
+            if (StillThere(*it) && !scope_.IsProgramsDir(*it)) remaining_.push_back(*it);
             continue;
         }
-        if (!logFile.empty() && IsUnder(logDir, target)) {
-            if (std::find(logChain.begin(), logChain.end(), target) == logChain.end()) logChain.push_back(target);
+        if (!logFile_.empty() && IsUnder(logDir_, target)) {
+            if (std::find(logChain_.begin(), logChain_.end(), target) == logChain_.end()) logChain_.push_back(target);
             continue;
         }
-        if (std::any_of(lastLaunchers.begin(), lastLaunchers.end(),
+        if (std::any_of(lastLaunchers_.begin(), lastLaunchers_.end(),
                         [&](const TLast& l) { return IsUnder(ParentOf(l.Target), target); })) {
-            lastDirs.push_back({*it, target});
+            lastDirs_.push_back({*it, target});
             continue;
         }
-        BeforeDelete(target);
-        if (FolderStays(RemoveDirAt(target), target)) remaining.push_back(*it);
+        RemoveFolder(*it, target);
     }
-    std::sort(logChain.begin(), logChain.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    const TLogChain chain = SortLogChain(logChain, logFile, logListed);
-    for (const std::string& dir : chain.Left) remaining.push_back(dir);
+}
 
-    // The uninstall entry goes only with everything else, and never while the log names
-    // another key that is still there.
-    bool keepEntry = !remaining.empty();
-    for (const TDelVal& v : list.ValueList)
-        if (TUninstallScope::KeyToDelete(v.Key).empty() && KeyThere(v.Root, v.Key, &v.Value)) keepEntry = true;
-    for (const TDelKey& k : list.KeyList)
-        if (TUninstallScope::KeyToDelete(k.Key).empty() && KeyThere(k.Root, k.Key, nullptr)) keepEntry = true;
+void TUninstallRun::SortLogChain()
+{
+    std::sort(logChain_.begin(), logChain_.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    chain_ = ::SortLogChain(logChain_, logFile_, logListed_);
+    for (const std::string& dir : chain_.Left) remaining_.push_back(dir);
+}
+
+void TUninstallRun::DecideEntry()
+{
+    // Never while the log names another key that is still there.
+    keepEntry_ = !remaining_.empty();
+    for (const TDelVal& v : list_.ValueList)
+        if (TUninstallScope::KeyToDelete(v.Key).empty() && KeyThere(v.Root, v.Key, &v.Value)) keepEntry_ = true;
+    for (const TDelKey& k : list_.KeyList)
+        if (TUninstallScope::KeyToDelete(k.Key).empty() && KeyThere(k.Root, k.Key, nullptr)) keepEntry_ = true;
+}
+
+void TUninstallRun::RemoveDocumentType()
+{
     // The ".ztb" document type, when it starts this installation's ZTMaker, goes with the entry.
-    if (ownDocumentType && !keepEntry) {
-        try {
-            RemoveDocumentType();
-        } catch (const rtl::Exception&) {
-            remaining.push_back(std::string("the document type ") + DocumentTypeName);
-            keepEntry = true;
-        }
+    if (!ownDocumentType_ || keepEntry_) return;
+    try {
+        ::RemoveDocumentType();
+    } catch (const rtl::Exception&) {
+        remaining_.push_back(std::string("the document type ") + DocumentTypeName);
+        keepEntry_ = true;
     }
+}
 
+void TUninstallRun::DeleteValue(win::TRegistry& reg, const TDelVal& v)
+{
+    const std::string text = v.Key + "\\" + v.Value;
+    ReportProgress(text);
+    const std::string key = TUninstallScope::KeyToDelete(v.Key);
+    if (key.empty()) {
+        if (KeyThere(v.Root, v.Key, &v.Value)) remaining_.push_back(text);
+        return;
+    }
+    if (keepEntry_) return;
+    try {
+        reg.SetRootKey(v.Root);
+        if (reg.OpenKey(key, false)) reg.DeleteValue(v.Value);
+    } catch (const rtl::Exception&) {
+        remaining_.push_back(text);
+    }
+}
+
+void TUninstallRun::DeleteKey(win::TRegistry& reg, const TDelKey& k)
+{
+    ReportProgress(k.Key);
+    const std::string key = TUninstallScope::KeyToDelete(k.Key);
+    if (key.empty()) {
+        if (KeyThere(k.Root, k.Key, nullptr)) remaining_.push_back(k.Key);
+        return;
+    }
+    if (keepEntry_) return;
+    try {
+        reg.SetRootKey(k.Root);
+        reg.DeleteKey(key);
+    } catch (const rtl::Exception&) {
+        remaining_.push_back(k.Key);
+    }
+}
+
+void TUninstallRun::DeleteValues()
+{
     win::TRegistry reg;
-    for (const TDelVal& v : list.ValueList) {
-        const std::string text = v.Key + "\\" + v.Value;
-        ReportProgress(text);
-        std::string key = TUninstallScope::KeyToDelete(v.Key);
-        if (key.empty()) {
-            if (KeyThere(v.Root, v.Key, &v.Value)) remaining.push_back(text);
-            continue;
-        }
-        if (keepEntry) continue;
-        try {
-            reg.SetRootKey(v.Root);
-            if (reg.OpenKey(key, false)) reg.DeleteValue(v.Value);
-        } catch (const rtl::Exception&) {
-            remaining.push_back(text);
-        }
-    }
-    for (auto it = list.KeyList.rbegin(); it != list.KeyList.rend(); ++it) {
-        ReportProgress(it->Key);
-        std::string key = TUninstallScope::KeyToDelete(it->Key);
-        if (key.empty()) {
-            if (KeyThere(it->Root, it->Key, nullptr)) remaining.push_back(it->Key);
-            continue;
-        }
-        if (keepEntry) continue;
-        try {
-            reg.SetRootKey(it->Root);
-            reg.DeleteKey(key);
-        } catch (const rtl::Exception&) {
-            remaining.push_back(it->Key);
-        }
-    }
-    reg.CloseKey();
+    for (const TDelVal& v : list_.ValueList) DeleteValue(reg, v);
+}
 
-    if (remaining.empty()) {
-        for (const TLast& l : lastLaunchers) {
-            BeforeDelete(l.Target);
-            if (DeleteFileAt(l.Target, Scope.InstallDir()) == TDeleteResult::Kept) remaining.push_back(l.Entry);
-        }
-        for (const TLast& d : lastDirs) {
-            BeforeDelete(d.Target);
-            if (FolderStays(RemoveDirAt(d.Target), d.Target)) remaining.push_back(d.Entry);
-        }
-    }
-    if (remaining.empty()) {
-        if (logListed) {
-            BeforeDelete(logFile);
-            if (DeleteFileAt(logFile) == TDeleteResult::Kept) remaining.push_back(logFile);
-        }
-        for (const std::string& dir : chain.Removable) {
-            BeforeDelete(dir);
-            if (FolderStays(RemoveDirAt(dir), dir)) remaining.push_back(dir);
-        }
-    }
+void TUninstallRun::DeleteKeys()
+{
+    win::TRegistry reg;
+    for (auto it = list_.KeyList.rbegin(); it != list_.KeyList.rend(); ++it) DeleteKey(reg, *it);
+}
 
-    if (Remaining) *Remaining = remaining;
-    if (remaining.empty()) rtl::ShowMessageBox(list.DoneText, "Uninstall", rtl::mbOK);
-    else rtl::ShowMessageBox(RemainingMessage(remaining), "Uninstall", rtl::mbOK | rtl::mbIconWarning);
+void TUninstallRun::RemoveUninstallLaunchers()
+{
+    if (!remaining_.empty()) return;
+    for (const TLast& l : lastLaunchers_) {
+        BeforeDelete(l.Target);
+        if (DeleteFileAt(l.Target, scope_.InstallDir()) == TDeleteResult::Kept) remaining_.push_back(l.Entry);
+    }
+    for (const TLast& d : lastDirs_) RemoveFolder(d.Entry, d.Target);
+}
+
+void TUninstallRun::RemoveLog()
+{
+    if (!remaining_.empty()) return;
+    if (logListed_) {
+        BeforeDelete(logFile_);
+        if (DeleteFileAt(logFile_) == TDeleteResult::Kept) remaining_.push_back(logFile_);
+    }
+    for (const std::string& dir : chain_.Removable) RemoveFolder(dir, dir);
+}
+
+} // namespace
+
+bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallScope& Scope,
+                      const TUninstallProgress& OnProgress, std::vector<std::string>* Remaining)
+{
+    TUninstallRun run(Lines, Scope, OnProgress);
+    if (!run.Confirm()) return false;
+    run.DeleteFiles();
+    run.RemoveFolders();
+    run.SortLogChain();
+    run.DecideEntry();
+    run.RemoveDocumentType();
+    run.DeleteValues();
+    run.DeleteKeys();
+    run.RemoveUninstallLaunchers();
+    run.RemoveLog();
+    run.Report(Remaining);
     return true;
 }
 

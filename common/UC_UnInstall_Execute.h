@@ -92,9 +92,9 @@ public:
     // Files: anything under the installation folder, and launchers (".desktop") directly in a
     // launcher folder or a group folder, which go only when their mark names the installation
     // folder (IsLauncher). Folders: real folders under the installation folder, the folders
-    // that hold it, the group folders, the desktop and Quick Launch folders and the folders
-    // that hold them (Install makes them on the way; never the root folder, the home folder or
-    // one above it); never the programs folder itself.
+    // that hold it (never the root folder, the home folder or one above it), the group
+    // folders, and the desktop and Quick Launch folders and the folders that hold them when
+    // they lie below the home folder (BelowHome); never the programs folder itself.
     std::string FileToDelete(const std::string& Path) const;
     std::string DirToRemove(const std::string& Path) const;
     // Whether a path FileToDelete gave is a launcher outside the installation folder.
@@ -102,6 +102,9 @@ public:
     // Whether Path names the programs folder itself: the desktop's shared folder, which stays
     // even when Install made it.
     bool IsProgramsDir(const std::string& Path) const;
+    // Whether the folder Dir lies below the home folder (resolved, the home folder itself
+    // not): only there may a folder that Install made for the desktop or Quick Launch go.
+    static bool BelowHome(const std::string& Dir);
     // The key path from the root when Key is the product's own uninstall key
     // (UninstallKeyPrefix + ProductUninstallKey, without regard to ASCII case), else empty.
     static std::string KeyToDelete(const std::string& Key);
@@ -132,9 +135,9 @@ TUninstallHook SetBeforeDeleteHook(TUninstallHook Hook);
 // and removes the folders in reverse log order, through opened folders (UC_UnInstall_Files.h).
 // Only when nothing of them remains are the registry values deleted in log order and the keys
 // in reverse log order, the ".ztb" document type when it starts this installation's ZTMaker
-// (UC_UnInstall_DocumentType.h), and then the launchers that start Uninstall, the log itself
-// and the folders that hold them. Each entry is reported before it is handled. Entries outside Scope
-// are never touched.
+// (UC_UnInstall_DocumentType.h), and then this installation's launchers that start Uninstall,
+// the log itself and the folders that hold them. Each entry is reported before it is handled.
+// Entries outside Scope are never touched.
 // The closing text is shown when everything is gone; otherwise a message names how many
 // entries remain and the first of them, and the uninstall entry, the log and the launchers
 // that start Uninstall stay so that Uninstall can be run again. An entry remains when what it

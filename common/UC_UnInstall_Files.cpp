@@ -72,11 +72,7 @@ bool ReadLauncher(int dir, const std::string& name, const struct stat& st, std::
 bool MarkedLauncher(int dir, const std::string& name, const struct stat& st, const std::string& markedFor)
 {
     std::string text;
-    if (!ReadLauncher(dir, name, st, text)) return false;
-    std::string mark = LauncherMark(text);
-    if (mark.empty() || mark[0] != '/') return false;
-    char resolved[PATH_MAX];
-    return ::realpath(mark.c_str(), resolved) && markedFor == resolved;
+    return ReadLauncher(dir, name, st, text) && LauncherMarkedFor(text, markedFor);
 }
 
 } // namespace
@@ -116,6 +112,14 @@ std::string LauncherMark(const std::string& Text)
 {
     std::string value;
     return EntryValue(Text, LauncherInstallationKey, value) ? win::DesktopUnescapeString(value) : "";
+}
+
+bool LauncherMarkedFor(const std::string& Text, const std::string& InstallDir)
+{
+    const std::string mark = LauncherMark(Text);
+    if (InstallDir.empty() || mark.empty() || mark[0] != '/') return false;
+    char resolved[PATH_MAX];
+    return ::realpath(mark.c_str(), resolved) && InstallDir == resolved;
 }
 
 bool LauncherRunsUninstaller(const std::string& Text)

@@ -38,6 +38,9 @@ bool ListDirAt(const std::string& Path, std::vector<std::string>& Names);
 // [Desktop Entry] group, unescaped by the desktop entry string rules (\s \n \t \r \\); empty
 // when the group holds no such key.
 std::string LauncherMark(const std::string& Text);
+// Whether a launcher's mark names the installation folder InstallDir (resolved, as the
+// uninstall scope holds it), compared with the marked folder resolved.
+bool LauncherMarkedFor(const std::string& Text, const std::string& InstallDir);
 // Whether a launcher's text starts the uninstaller: an argument of the Exec key of its
 // [Desktop Entry] group is "#uninstall" (without regard to ASCII case).
 bool LauncherRunsUninstaller(const std::string& Text);

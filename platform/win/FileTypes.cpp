@@ -127,6 +127,18 @@ std::string MimePackageFile(const std::string& dataHome, const std::string& ext)
     return dataHome + "/mime/packages/zentrel-" + rtl::LowerCase(SafeName(ext.substr(1))) + ".xml";
 }
 
+// Deletes key (a path from the root) and then each key above it while it holds neither a
+// value nor a key.
+void RemoveEmptyKeys(TRegistry& reg, std::string key)
+{
+    while (key.size() > 1 && reg.OpenKey(key, false) && reg.GetValueNames().empty() && reg.GetKeyNames().empty()) {
+        reg.CloseKey();
+        reg.DeleteKey(key);
+        key.erase(key.rfind('\\'));
+    }
+    reg.CloseKey();
+}
+
 // Deletes a file of ours; true when it went.
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
@@ -284,17 +296,27 @@ void SyncDesktopFileType(const std::string& typeName)
     if (desktopChanged) Launcher().Run({"update-desktop-database", dataHome + "/applications"}, nullptr);
 }
 
-void UnregisterFileType(const std::string& typeName)
+void UnregisterFileType(const std::string& ext, const std::string& typeName)
 {
     const std::string dataHome = XdgDataHome();
     TRegistry reg(HKEY_CLASSES_ROOT);
-    const std::vector<std::string> exts = TypeExtensions(reg, typeName);
-    for (const auto& ext : exts) reg.DeleteKey("\\" + ext);
-    if (!typeName.empty()) reg.DeleteKey("\\" + typeName);
+    // The extension loses the name of the type; what others put under it stays.
+    if (!ext.empty() && rtl::SameText(DefaultValue(reg, "\\" + ext), typeName)) {
+        reg.DeleteValue("");
+        RemoveEmptyKeys(reg, "\\" + ext);
+    }
+    // The type loses the command of its "open" verb and its icon; verbs and values that others
+    // added stay, with the keys that hold them.
+    if (!typeName.empty()) {
+        for (const std::string& key : {"\\" + typeName + "\\shell\\open\\command", "\\" + typeName + "\\DefaultIcon"}) {
+            if (!reg.OpenKey(key, false)) continue;
+            reg.DeleteValue("");
+            RemoveEmptyKeys(reg, key);
+        }
+    }
 
-    bool mimeChanged = false;
-    for (const auto& ext : exts) mimeChanged |= RemoveFile(MimePackageFile(dataHome, ext));
-    bool desktopChanged = RemoveFile(dataHome + "/applications/" + DesktopIdForType(typeName));
+    const bool mimeChanged = !ext.empty() && RemoveFile(MimePackageFile(dataHome, ext));
+    const bool desktopChanged = RemoveFile(dataHome + "/applications/" + DesktopIdForType(typeName));
     for (const char* e : {".png", ".svg", ".xpm"}) RemoveFile(dataHome + "/icons/" + IconName(typeName) + e);
 
     if (mimeChanged) Launcher().Run({"update-mime-database", dataHome + "/mime"}, nullptr);

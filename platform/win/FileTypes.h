@@ -34,10 +34,13 @@ void SyncDesktopFileType(const std::string& typeName);
 // when it has none.
 std::string RegisteredTypeCommand(const std::string& typeName);
 
-// Takes typeName away: its key and every extension key whose default value names it go from
-// HKEY_CLASSES_ROOT, and so do the desktop's files SyncDesktopFileType wrote for it (the
-// application entry, the icon, the MIME package of each of those extensions); the desktop's
-// databases are updated when a file went.
-void UnregisterFileType(const std::string& typeName);
+// Takes away what the registration of typeName for ext wrote, and nothing that others added:
+// ext's default value when it names typeName (ext's key goes when nothing else is left in it),
+// the command of typeName's "open" verb and its DefaultIcon value (each key goes, and the keys
+// above it up to typeName's own, when nothing else is left in them); then the desktop's files
+// SyncDesktopFileType wrote for them: ext's MIME package, the application entry and the icon
+// in each of its formats. The desktop's databases are updated when a file went. Another
+// extension naming typeName is left as it is, with its MIME package.
+void UnregisterFileType(const std::string& ext, const std::string& typeName);
 
 } // namespace win

@@ -8,6 +8,7 @@
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Pump.h"
+#include "setup/install/ArchiveClash.h"
 #include "setup/install/InstallLock.h"
 #include "setup/install/InstallPack.h"
 #include "setup/install/OwnFiles.h"
@@ -70,8 +71,8 @@ bool TForm1::Install(std::string& Notes)
     StepProgress(1);
 
     // The archive is opened (and its password asked) and checked before anything is written:
-    // a refused password, a file that is no archive, or an archive holding a file that Install
-    // writes itself installs nothing.
+    // a refused password, a file that is no archive, an archive holding a file that Install
+    // writes itself or one holding a file and a folder at one place installs nothing.
     auto pack = TRscPackCustom::CreateFromFile<TInstallPack>(
         archive, [this](const std::string& name, double f) { PackProgress(name, f); });
     if (pack->Mode() != rpmOpenLogged && pack->Mode() != rpmOpen) {
@@ -89,6 +90,11 @@ bool TForm1::Install(std::string& Notes)
     if (!clash.empty()) {
         ShowMessage("Resource file cannot be installed: it holds " + clash +
                     ", a file that Install writes itself.");
+        return false;
+    }
+    const std::string fileOnFolder = ArchiveFileOnFolder(pack->ItemControl(), InstallDir);
+    if (!fileOnFolder.empty()) {
+        ShowMessage("Resource file cannot be installed: it holds " + fileOnFolder + " both as a file and as a folder.");
         return false;
     }
 
@@ -152,16 +158,19 @@ void TForm1::MakeLaunchers(TUInstLog& Log, std::string& Notes)
                               "#uninstall \"" + JoinPath(InstallDir, LogName) + "\"", "Uninstall", UninstallCategories};
 
     // One place: its folder is made when missing, then each launcher is written and logged.
-    // The folders made for the desktop and Quick Launch are Install's own and logged; the
-    // programs folder, and any folder made on the way to it, is the desktop's menu folder,
-    // which stays after an uninstall, so it is not logged. A launcher that cannot be written
+    // The folders made for the desktop and Quick Launch are Install's own and logged when they
+    // lie below the home folder (Uninstall removes no such folder elsewhere); the programs
+    // folder, and any folder made on the way to it, is the desktop's menu folder, which stays
+    // after an uninstall, so it is not logged. A launcher that cannot be written
     // leaves no log line, and the closing message names its place. In a group the group
     // folder is logged, with its trailing separator, after the first launcher written in it.
     auto Place = [&](int ShellFolder, TShortcutPlace place, const std::string& group, const char* placeName,
                      const std::vector<TLink>& links) {
         std::vector<std::string> made;
         const bool ready = ForceFolder(ReadShellFolder(ShellFolder), made);
-        if (place != spProgramsGroup) LogFolders(Log, made);
+        if (place != spProgramsGroup)
+            for (const std::string& f : made)
+                if (TUninstallScope::BelowHome(f)) Log.LogDelDir(f);
         size_t written = 0;
         for (size_t i = 0; i < links.size(); ++i) {
             const TLink& l = links[i];

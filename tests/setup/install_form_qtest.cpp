@@ -10,6 +10,7 @@
 #include "platform/win/Registry.h"
 #include "setup/install/InstallPack.h"
 #include "tests/setup/SetupTestEnv.h"
+#include "tests/support/RawPack.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -475,6 +476,63 @@ TEST_F(InstallRun, ArchiveHoldingAFileInstallWritesItselfIsRefused)
     EXPECT_EQ(Lines(zt_test::ReadFile(log)).front(), "[DelFile]%" + log);
 }
 
+// An archive that holds a file where it also holds a folder, however the folder is spelt,
+// is refused before anything is written: no file, no log, no launcher, no uninstall entry.
+// Names that differ in letter case are different places here and install.
+TEST_F(InstallRun, ArchiveHoldingAFileAndAFolderAtOnePlaceIsRefused)
+{
+    using zt_test::RawItem;
+    // The packed root is "C:\src" (Key 6); each case adds folders after it and files.
+    const struct {
+        const char* name;
+        std::vector<std::string> folders;   // relative folders as stored, after the root
+        std::vector<RawItem> items;
+        std::string clash;                  // under the installation folder; empty: installs
+    } cases[] = {
+        {"a file beside a folder below its name", {"\\x\\y"}, {{"x", 0, "f"}}, "x"},
+        {"the folder spelt with '/'", {"/x/y"}, {{"x", 0, "f"}}, "x"},
+        {"the folder without its leading separator", {"x\\y"}, {{"x", 0, "f"}}, "x"},
+        {"the folder itself", {"\\x"}, {{"x", 0, "f"}}, "x"},
+        {"a folder deeper in the table", {"\\a", "\\b", "\\a\\x\\y"}, {{"keep", 1, "k"}, {"x", 1, "f"}}, "a/x"},
+        {"the file in a folder spelt otherwise", {"/a", "\\a\\x"}, {{"x", 1, "f"}}, "a/x"},
+        {"names in other letter cases", {"\\X\\y"}, {{"x", 0, "f"}, {"X", 0, "g"}}, "X"},
+        {"only a letter case apart", {"\\X\\y"}, {{"x", 0, "f"}}, ""},
+        {"a longer name", {"\\x\\y"}, {{"xy", 0, "f"}, {"y", 1, "g"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(env.ProgramFiles());
+        zt_test::RawPack raw;
+        raw.dirs.push_back({"6", "C:\\src"});
+        for (const std::string& f : c.folders) raw.dirs.push_back({"6", "C:\\src" + f});
+        raw.items = c.items;
+        zt_test::WriteFile(archive, raw.Bytes());
+        install::TForm1 form(source);
+        form.CB1->setChecked(true);
+        form.CB3->setChecked(true);
+        ScriptedDialogs dialogs;
+        dialogs.Box(ui::mrOK);
+        form.Button5Click();
+        ASSERT_EQ(dialogs.Asked().size(), 1u);
+        if (c.clash.empty()) {
+            EXPECT_EQ(dialogs.Asked()[0].text, "Install completed.");
+            EXPECT_TRUE(ProductKeyExists());
+            fs::remove_all(env.Desktop());
+            fs::create_directories(env.Desktop());
+            fs::remove_all(env.Programs());
+            fs::create_directories(env.Programs());
+            fs::remove_all(env.QuickLaunch());
+            fs::remove(uninstaller);
+            win::TRegistry(win::HKEY_LOCAL_MACHINE).DeleteKey(UKey);
+            continue;
+        }
+        EXPECT_EQ(dialogs.Asked()[0].text, "Resource file cannot be installed: it holds " + inst + "/" + c.clash +
+                                               " both as a file and as a folder.");
+        ExpectNothingInstalled();
+        ExpectChoosingState(form);
+    }
+}
+
 TEST_F(InstallRun, SecondInstallIntoTheSameFolderStopsAndWritesNothing)
 {
     install::TForm1 first(source);
@@ -509,6 +567,20 @@ TEST_F(InstallRun, MissingDesktopFolderIsMadeAndLogged)
     auto at = std::find(expected.begin(), expected.end(), "[UImes 2]%Uninstall completed.") + 1;
     expected.insert(at, {"[DelDir]%" + desk, "[DelFile]%" + desk + "/ZTMaker ShortCut.desktop",
                          "[DelFile]%" + desk + "/ZTBrowser ShortCut.desktop"});
+    EXPECT_EQ(Lines(zt_test::ReadFile(log)), expected);
+}
+
+// A desktop folder configured outside the home folder is made, with the folder that holds it,
+// but not logged: Uninstall removes no folder there.
+TEST_F(InstallRun, MissingDesktopFolderOutsideTheHomeIsMadeButNotLogged)
+{
+    const std::string desk = env.Dir() / "shared/Desktop";
+    env.Dir().Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desk + "\"\n");
+    EXPECT_EQ(RunInstall(false, false, true), "Install completed.");
+    EXPECT_TRUE(fs::exists(desk + "/ZTMaker ShortCut.desktop"));
+    std::vector<std::string> expected = Expected(false, false, false);
+    auto at = std::find(expected.begin(), expected.end(), "[UImes 2]%Uninstall completed.") + 1;
+    expected.insert(at, {"[DelFile]%" + desk + "/ZTMaker ShortCut.desktop", "[DelFile]%" + desk + "/ZTBrowser ShortCut.desktop"});
     EXPECT_EQ(Lines(zt_test::ReadFile(log)), expected);
 }
 

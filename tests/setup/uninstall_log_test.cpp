@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +196,10 @@ protected:
     void SetUp() override
     {
         root = tmp.Path();
+        // The launcher folders lie below the home folder, as the desktop's folders do.
+        const char* home = std::getenv("HOME");
+        savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+        setenv("HOME", root.c_str(), 1);
         inst = root + "/apps/ZTB_1.0";
         desktop = root + "/Desktop";
         quick = root + "/quick-launch";
@@ -206,10 +211,7 @@ protected:
         tmp.Write("apps/ZTB_1.0/help/help.htm", "h");
         tmp.Write("quick-launch/ZTBrowser ShortCut.desktop", Launcher(Mark(inst)));
         tmp.Write("Desktop/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
-        tmp.Write("applications/Zentrel Browser/Uninstall.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Uninstall\nExec=" +
-                      win::DesktopExecValue({root + "/windows/Uninstall_ZTB", "#uninstall", inst + "/uinst.log"}) +
-                      "\n" + Mark(inst));
+        tmp.Write("applications/Zentrel Browser/Uninstall.desktop", UninstallLauncher("#uninstall", inst));
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
         WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "UninstallString", "x");
         lines = {
@@ -233,10 +235,23 @@ protected:
         tmp.Write("apps/ZTB_1.0/uinst.log", "");
     }
 
+    void TearDown() override
+    {
+        if (savedHome) setenv("HOME", savedHome->c_str(), 1);
+        else unsetenv("HOME");
+    }
+
     TUninstallScope Scope() const { return TUninstallScope(inst, {desktop, quick, programs}, programs, inst + "/uinst.log"); }
+    // A launcher that starts Uninstall with word before the log, marked for the folder marked.
+    std::string UninstallLauncher(const char* word, const std::string& marked) const
+    {
+        return "[Desktop Entry]\nType=Application\nName=Uninstall\nExec=" +
+               win::DesktopExecValue({root + "/windows/Uninstall_ZTB", word, inst + "/uinst.log"}) + "\n" + Mark(marked);
+    }
 
     RegistryEnv reg;
     TempDir tmp;
+    std::optional<std::string> savedHome;
     std::string root, inst, desktop, quick, programs;
     std::vector<std::string> lines;
 };
@@ -337,6 +352,42 @@ TEST_F(UninstallRun, AFolderAboveTheInstallationThatOthersFilledStaysUncounted)
     EXPECT_EQ(tmp.Read("apps/other program/readme.txt"), "not ours");
     EXPECT_EQ(sink.Texts().back(), "Uninstall completed.");
     EXPECT_FALSE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+}
+
+// The launcher that starts Uninstall stays, with the uninstall entry and the log, while anything
+// remains: also when it writes "#uninstall" in capitals.
+TEST_F(UninstallRun, AnUninstallLauncherInCapitalsStaysWhileAnythingRemains)
+{
+    const std::string file = programs + "/Zentrel Browser/Uninstall.desktop";
+    const std::string text = UninstallLauncher("#UNINSTALL", inst);
+    zt_test::WriteFile(file, text);
+    tmp.Write("apps/ZTB_1.0/help/mine.txt", "mine");
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall(lines, Scope(), nullptr, &remaining);
+    EXPECT_EQ(remaining, (std::vector<std::string>{inst + "/help", inst}));
+    EXPECT_EQ(zt_test::ReadFile(file), text);
+    EXPECT_TRUE(fs::exists(inst + "/uinst.log"));
+    EXPECT_TRUE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+}
+
+// Two installations share the group folder: the launcher that starts Uninstall is now the
+// other installation's. It is never removed, and it remains, so the uninstall entry (which
+// the other installation wrote last) and the log stay.
+TEST_F(UninstallRun, AnotherInstallationsUninstallLauncherStays)
+{
+    const std::string file = programs + "/Zentrel Browser/Uninstall.desktop";
+    tmp.MakeDir("apps/ZTB_1.0-other");
+    const std::string text = UninstallLauncher("#uninstall", root + "/apps/ZTB_1.0-other");
+    zt_test::WriteFile(file, text);
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall(lines, Scope(), nullptr, &remaining);
+    EXPECT_EQ(remaining, std::vector<std::string>{file});
+    EXPECT_EQ(zt_test::ReadFile(file), text);
+    EXPECT_TRUE(fs::exists(inst + "/uinst.log"));
+    EXPECT_TRUE(KeyExists(win::HKEY_LOCAL_MACHINE, UKey));
+    EXPECT_FALSE(fs::exists(quick));   // the rest went
 }
 
 // A launcher outside the installation folder goes only when its own mark names this
@@ -469,10 +520,15 @@ TEST(UninstallRace, AFolderSwappedForALinkInsideTheDeletionLeadsNowhere)
     }
 }
 
-// The document type as ZTMaker registers it at every start, for the program at program.
-void RegisterDocumentType(const std::string& program)
+// The document type as ZTMaker registers it at every start, for the program at program;
+// firstVerb, when given, is a verb that another program put in before "open", with its command.
+void RegisterDocumentType(const std::string& program, const std::string& firstVerb = "")
 {
     win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+    if (!firstVerb.empty()) {
+        ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\edit\\command", true));
+        reg.WriteString("", win::QuoteRegisteredCommand(firstVerb + " %1"));
+    }
     ASSERT_TRUE(reg.OpenKey("\\.ztb", true));
     reg.WriteString("", "ZT_Maker");
     ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\open\\command", true));
@@ -482,19 +538,26 @@ void RegisterDocumentType(const std::string& program)
     win::SyncDesktopFileType("ZT_Maker");
 }
 
-// The ".ztb" association goes with the installation whose ZTMaker it starts, once nothing
-// else remains; one that starts another copy of ZTMaker stays.
+// The ".ztb" association goes with the installation whose ZTMaker its "open" verb starts,
+// once nothing else remains, with the desktop's files in whatever picture format its icon
+// has, and the desktop's databases are updated; one that starts another copy of ZTMaker
+// stays, whatever another verb starts.
 TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
 {
     const struct {
         const char* name;
-        bool ours;
-        bool userFile;   // a file of the user's keeps the installation folder
+        bool ours;          // "open" starts this installation's ZTMaker
+        const char* edit;   // what a verb before "open" starts: "", "ours", "other"
+        bool userFile;      // a file of the user's keeps the installation folder
+        const char* icon;   // the picture format of the program's icon
         bool goes;
     } cases[] = {
-        {"ours", true, false, true},
-        {"another copy", false, false, false},
-        {"ours, something remains", true, true, false},
+        {"ours", true, "", false, "png", true},
+        {"ours, an SVG icon", true, "", false, "svg", true},
+        {"another copy", false, "", false, "png", false},
+        {"ours, something remains", true, "", true, "png", false},
+        {"ours to open, another verb first", true, "other", false, "png", true},
+        {"another copy to open, ours first", false, "ours", false, "png", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,28 +567,100 @@ TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
         const std::string other = env.Dir() / "other/ZTB_1.0";
         for (const std::string& dir : {inst, other}) {
             zt_test::WriteFile(dir + "/ZTMaker", "m");
-            zt_test::WriteFile(dir + "/ZTMaker.png", "PNG");
+            zt_test::WriteFile(dir + "/ZTMaker." + c.icon, "picture");
         }
         if (c.userFile) zt_test::WriteFile(inst + "/mine.txt", "mine");
-        RegisterDocumentType((c.ours ? inst : other) + "/ZTMaker");
+        const std::string edit = c.edit == std::string("ours") ? inst : c.edit == std::string("other") ? other : "";
+        RegisterDocumentType((c.ours ? inst : other) + "/ZTMaker", edit.empty() ? "" : edit + "/ZTMaker");
         const std::string data = env.DataHome();
         const std::vector<std::string> files = {data + "/applications/zentrel-ZT_Maker.desktop",
-                                                data + "/mime/packages/zentrel-ztb.xml", data + "/icons/zentrel-zt_maker.png"};
+                                                data + "/mime/packages/zentrel-ztb.xml",
+                                                data + "/icons/zentrel-zt_maker." + c.icon};
         for (const std::string& f : files) ASSERT_TRUE(fs::exists(f)) << f;
         fake.ran.clear();
 
         zt_test::RecordingSink sink(rtl::idOK);
         std::vector<std::string> remaining;
-        ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/ZTMaker.png", "[DelDir]%" + inst},
+        ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelFile]%" + inst + "/ZTMaker." + c.icon, "[DelDir]%" + inst},
                          TUninstallScope(inst, {}, ""), nullptr, &remaining);
         EXPECT_EQ(remaining.empty(), !c.userFile);
         win::TRegistry reg(win::HKEY_CLASSES_ROOT);
         EXPECT_EQ(reg.KeyExists("\\.ztb"), !c.goes);
-        EXPECT_EQ(reg.KeyExists("\\ZT_Maker"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker\\shell\\open"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker\\DefaultIcon"), !c.goes);
+        EXPECT_EQ(reg.KeyExists("\\ZT_Maker"), !c.goes || !edit.empty());
         for (const std::string& f : files) EXPECT_EQ(fs::exists(f), !c.goes) << f;
-        const std::vector<std::string> update = {"update-mime-database", data + "/mime"};
-        EXPECT_EQ(std::find(fake.ran.begin(), fake.ran.end(), update) != fake.ran.end(), c.goes);
+        for (const std::vector<std::string>& update : {std::vector<std::string>{"update-mime-database", data + "/mime"},
+                                                       {"update-desktop-database", data + "/applications"}})
+            EXPECT_EQ(std::find(fake.ran.begin(), fake.ran.end(), update) != fake.ran.end(), c.goes) << update[0];
     }
+}
+
+// Uninstall takes away only what ZTMaker registered: what other programs put under ".ztb" and
+// under the type stays, and another extension naming the type (a store tampered with) is
+// left alone with its MIME package.
+TEST(UninstallDocumentType, WhatOthersAddedStays)
+{
+    zt_test::WinTestEnv env;
+    zt_test::FakeLauncher fake;
+    const std::string inst = env.Dir() / "apps/ZTB_1.0";
+    zt_test::WriteFile(inst + "/ZTMaker", "m");
+    {
+        win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+        ASSERT_TRUE(reg.OpenKey("\\.ztb\\OpenWithProgids", true));
+        reg.WriteString("Other.Document", "");
+        ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
+        reg.WriteString("Content Type", "application/x-other");
+        ASSERT_TRUE(reg.OpenKey("\\.txt", true));
+        reg.WriteString("", "ZT_Maker");
+        ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell\\print\\command", true));
+        reg.WriteString("", "/usr/bin/printer %1");
+    }
+    RegisterDocumentType(inst + "/ZTMaker");
+    const std::string packages = env.DataHome() + "/mime/packages/";
+    ASSERT_TRUE(fs::exists(packages + "zentrel-txt.xml"));
+    const std::string txtPackage = zt_test::ReadFile(packages + "zentrel-txt.xml");
+
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelDir]%" + inst}, TUninstallScope(inst, {}, ""), nullptr,
+                     &remaining);
+    EXPECT_TRUE(remaining.empty());
+    win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+    ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
+    EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"Content Type"});
+    EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"OpenWithProgids"});
+    ASSERT_TRUE(reg.OpenKey("\\.txt", false));
+    EXPECT_EQ(reg.ReadString(""), "ZT_Maker");
+    EXPECT_EQ(zt_test::ReadFile(packages + "zentrel-txt.xml"), txtPackage);
+    EXPECT_FALSE(fs::exists(packages + "zentrel-ztb.xml"));
+    ASSERT_TRUE(reg.OpenKey("\\ZT_Maker\\shell", false));
+    EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"print"});
+    EXPECT_FALSE(reg.KeyExists("\\ZT_Maker\\DefaultIcon"));
+}
+
+// A document type that cannot be taken away (its store damaged on the way) remains: the
+// uninstall entry stays, so that Uninstall can be run again.
+TEST(UninstallDocumentType, AFailedRemovalKeepsTheUninstallEntry)
+{
+    zt_test::WinTestEnv env;
+    zt_test::FakeLauncher fake;
+    const std::string inst = env.Dir() / "apps/ZTB_1.0";
+    zt_test::WriteFile(inst + "/ZTMaker", "m");
+    RegisterDocumentType(inst + "/ZTMaker");
+    WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
+    const std::string classes = win::TRegistry(win::HKEY_CLASSES_ROOT).FileName();
+    TUninstallHook previous = SetBeforeDeleteHook([&](const std::string&) { zt_test::WriteFile(classes, "damaged"); });
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelValue]%HKEY_LM%" + UKey + "%DisplayName",
+                      "[DelKey]%HKEY_LM%" + UKey},
+                     TUninstallScope(inst, {}, ""), nullptr, &remaining);
+    SetBeforeDeleteHook(previous);
+    EXPECT_EQ(remaining, std::vector<std::string>{"the document type ZT_Maker"});
+    win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(UKey, false));
+    EXPECT_TRUE(reg.ValueExists("DisplayName"));
 }
 
 TEST(UninstallProgress, FractionsOfThreeTwoTwoOne)
@@ -675,26 +810,44 @@ TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
 }
 
 // The folders that hold the desktop and Quick Launch folders may go, as Install makes them on
-// the way; none beside them, nor the home folder or one above it, nor the programs folder.
-TEST(UninstallTampered, OnlyTheFoldersHoldingTheLauncherFoldersGoBesideThem)
+// the way, when they lie below the home folder; none beside them, nor the home folder or one
+// above it, nor the programs folder. A desktop folder configured outside the home folder, and
+// the folder that holds it, stay even when a log names them and they are empty.
+TEST(UninstallTampered, OnlyTheFoldersHoldingTheLauncherFoldersBelowTheHomeGoBesideThem)
 {
+    RegistryEnv reg;
     TempDir tmp;
     const char* old = std::getenv("HOME");
     std::string saved = old ? old : "";
     setenv("HOME", (tmp / "home").c_str(), 1);
-    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "data/zentrel/quick-launch",
-                          "data/zentrel/other", "data/zentrel-2", "data/applications", "apps/ZTB_1.0"})
+    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "home/data/zentrel/quick-launch",
+                          "home/data/zentrel/other", "home/data/zentrel-2", "home/data/applications", "apps/ZTB_1.0",
+                          "outside/Desktop"})
         tmp.MakeDir(d);
-    const TUninstallScope scope(tmp / "apps/ZTB_1.0", {tmp / "home/Work/Desktop", tmp / "data/zentrel/quick-launch",
-                                                       tmp / "data/applications"},
-                                tmp / "data/applications");
-    for (const char* goes : {"home/Work", "data/zentrel", "data", "data/zentrel/quick-launch", "home/Work/Desktop"})
+    tmp.Write("apps/ZTB_1.0/uinst.log", "");
+    const std::vector<std::string> launcherDirs = {tmp / "home/Work/Desktop", tmp / "home/data/zentrel/quick-launch",
+                                                   tmp / "home/data/applications"};
+    const TUninstallScope scope(tmp / "apps/ZTB_1.0", launcherDirs, tmp / "home/data/applications");
+    for (const char* goes : {"home/Work", "home/data/zentrel", "home/data", "home/data/zentrel/quick-launch",
+                             "home/Work/Desktop"})
         EXPECT_EQ(scope.DirToRemove(tmp / goes), fs::canonical(tmp / goes).string()) << goes;
     for (const std::string& stays : {tmp / "home", tmp.Path(), std::string("/"), tmp / "home/Work2", tmp / "home/Workshop",
-                                     tmp / "data/zentrel/other", tmp / "data/zentrel-2", tmp / "data/applications"})
+                                     tmp / "home/data/zentrel/other", tmp / "home/data/zentrel-2", tmp / "home/data/applications"})
         EXPECT_EQ(scope.DirToRemove(stays), "") << stays;
     // Without an installation folder nothing is ours.
-    EXPECT_EQ(TUninstallScope("/", {tmp / "data/zentrel/quick-launch"}, "").DirToRemove(tmp / "data/zentrel"), "");
+    EXPECT_EQ(TUninstallScope("/", {tmp / "home/data/zentrel/quick-launch"}, "").DirToRemove(tmp / "home/data/zentrel"), "");
+
+    // The desktop folder outside the home folder: a log naming it and the folder above it
+    // removes neither, and both count as remaining.
+    zt_test::RecordingSink sink(rtl::idOK);
+    std::vector<std::string> remaining;
+    ExecuteUninstall({"[DelDir]%" + tmp / "outside", "[DelDir]%" + tmp / "outside/Desktop"},
+                     TUninstallScope(tmp / "apps/ZTB_1.0", {tmp / "outside/Desktop"}, ""), nullptr, &remaining);
+    EXPECT_TRUE(fs::is_directory(tmp / "outside/Desktop"));
+    EXPECT_EQ(remaining, (std::vector<std::string>{tmp / "outside/Desktop", tmp / "outside"}));
+    EXPECT_FALSE(TUninstallScope::BelowHome(tmp / "outside/Desktop"));
+    EXPECT_FALSE(TUninstallScope::BelowHome(tmp / "home"));
+    EXPECT_TRUE(TUninstallScope::BelowHome(tmp / "home/Work"));
     if (old) setenv("HOME", saved.c_str(), 1);
     else unsetenv("HOME");
 }

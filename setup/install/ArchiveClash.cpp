@@ -1,0 +1,23 @@
+#include "setup/install/ArchiveClash.h"
+
+#include "common/UC_RscPack.h"
+#include "common/UC_ShellWrap.h"
+
+#include <set>
+
+std::string ArchiveFileOnFolder(const TRscPackItemControl& Items, const std::string& DestDir)
+{
+    const std::string base = JoinPath(DestDir, "");
+    std::set<std::string> folders;
+    for (int i = 0; i < Items.Dirs().Count(); ++i) {
+        // The table's folder and every folder between it and the destination.
+        for (std::string folder = Items.DestFolder(DestDir, i); folder.size() > base.size();
+             folder.erase(folder.rfind(PathDelim)))
+            if (!folders.insert(folder).second) break;
+    }
+    for (const TRscPackItem& item : Items.Items()) {
+        const std::string file = JoinPath(Items.DestFolder(DestDir, item.DirIndex), item.Name.Text());
+        if (folders.count(file)) return file;
+    }
+    return "";
+}

@@ -24,8 +24,10 @@ constexpr int kOpenDir = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // How often a start makes its folder again when an ending instance removed the program
 // folder meanwhile, or the name was taken.
 constexpr int kAttempts = 100;
-// The most entries of the program folder that one start reads.
+// The most entries of the program folder that one start reads, and the most names with an
+// instance's form that it looks at for the mark.
 constexpr size_t kListingLimit = size_t(1) << 20;
+constexpr size_t kSampled = 1024;
 
 TWorkFolder::TStartHook& StartHook()
 {
@@ -190,26 +192,33 @@ void TWorkFolder::Sweep(int winFd, const std::string& own) const
     const rtl::TFd sweeping(::openat(folder_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!sweeping.Valid() || !rtl::Lock(sweeping, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait)) return;
 
-    // A fair sample of the candidates, so that folders that stay (or names that only look like
-    // an instance's) never keep the others from being swept by some later start.
-    std::vector<std::string> picked;
+    // A fair sample of the names, so that folders that stay, or names that only look like an
+    // instance's, never keep the others from being swept by some later start.
+    std::vector<std::string> sample;
     size_t seen = 0, read = 0;
     std::minstd_rand rng{std::random_device{}()};
     rtl::ForEachFolderEntry(sweeping.Get(), [&](const char* name, unsigned char type) {
         if (++read > kListingLimit) return false;
         if ((type != DT_DIR && type != DT_UNKNOWN) || !IsInstanceName(name) || own == name) return true;
         ++seen;
-        if (picked.size() < SweepFolders) {
-            picked.emplace_back(name);
+        if (sample.size() < kSampled) {
+            sample.emplace_back(name);
         } else {
             const size_t slot = std::uniform_int_distribution<size_t>(0, seen - 1)(rng);
-            if (slot < SweepFolders) picked[slot] = name;
+            if (slot < kSampled) sample[slot] = name;
         }
         return true;
     });
-    size_t budget = SweepEntries;
-    for (const std::string& name : picked) {
-        if (budget == 0) break;
+    // A quick look for the mark first (one call each); RemoveAbandoned checks everything again
+    // on the folder it opens.
+    size_t budget = SweepEntries, taken = 0;
+    struct stat mark {};
+    for (const std::string& name : sample) {
+        if (budget == 0 || taken == SweepFolders) break;
+        if (::fstatat(folder_.Get(), (name + "/" + MarkerName).c_str(), &mark, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(mark.st_mode))
+            continue;
+        ++taken;
         RemoveAbandoned(folder_.Get(), folder.st_dev, name, budget);
     }
 }

@@ -52,8 +52,8 @@ public:
 
     // The file in Root() that marks a work folder as made by one of the programs.
     static constexpr const char* MarkerName = ".zentrel-work";
-    // What one start does at most for abandoned folders: how many it takes on, and how many
-    // entries in them it looks at.
+    // What one start does at most for abandoned folders: how many marked ones it takes on,
+    // and how many entries in them it looks at.
     static constexpr size_t SweepFolders = 16;
     static constexpr size_t SweepEntries = 20000;
     // How deep the folders of a work folder go at most: a document's folders nest a few

@@ -55,16 +55,7 @@ bool ReadLauncher(int dir, const std::string& name, const struct stat& st, std::
     struct stat opened {};
     if (!file.Valid() || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
         return false;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(file.Get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > static_cast<size_t>(MaxLauncherSize)) return false;
-    }
-    return true;
+    return rtl::ReadToEnd(file.Get(), text, static_cast<size_t>(MaxLauncherSize));
 }
 
 // Whether the launcher name in the folder dir (the one lstat saw as st) carries the mark of

@@ -1,5 +1,6 @@
 #include "common/UMain_Scrambler.h"
 
+#include "platform/rtl/Descriptor.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
@@ -102,39 +103,12 @@ void TUScrambler::DeCodeStream(rtl::TStream& Src, rtl::TStream& Dst, const std::
     Stream(Src, Dst, Key, false);
 }
 
-namespace {
-
-// Reads fd fully into buf; returns the count read (short only at the end of the file).
-size_t ReadFull(int fd, uint8_t* buf, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::read(fd, buf + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) rtl::RaiseReadError();
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
-
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-} // namespace
-
 void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool Encode, rtl::TFileUse Use)
 {
     if (!rtl::FileExists(Src)) return;
     const std::vector<uint8_t> key = EncodingKey();
-    Fd src;
-    src.fd = ::open(Src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (src.fd < 0) rtl::RaiseOpenError(Src);
+    const rtl::TFd src(::open(Src.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!src.Valid()) rtl::RaiseOpenError(Src);
 
     // The new content replaces Dst only when it is complete, so Dst may be Src and a failure
     // keeps Dst's old content.
@@ -145,7 +119,9 @@ void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool 
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
     uint64_t offset = 0;
     for (;;) {
-        const size_t n = ReadFull(src.fd, buffer.get(), kBlock);
+        const int64_t read = rtl::ReadUpTo(src.Get(), buffer.get(), kBlock);
+        if (read < 0) rtl::RaiseReadError();
+        const size_t n = static_cast<size_t>(read);
         if (n == 0) break;
         Combine(buffer.get(), n, key, offset, Encode);
         if (dst.Stream().Write(buffer.get(), static_cast<int64_t>(n)) != static_cast<int64_t>(n)) rtl::RaiseCreateError(Dst);

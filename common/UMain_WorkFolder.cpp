@@ -1,16 +1,18 @@
 #include "common/UMain_WorkFolder.h"
 
-#include "common/UMain_Files.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderChain.h"
+#include "platform/rtl/FolderRemoval.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,93 +21,111 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kOpenDir = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// How often a start makes its folder again when an ending instance removed the program
+// folder meanwhile, or the name was taken.
+constexpr int kAttempts = 100;
+// The most entries of the program folder that one start reads, and the most names with an
+// instance's form that it looks at for the mark.
+constexpr size_t kListingLimit = size_t(1) << 20;
+constexpr size_t kSampled = 1024;
 
-// The names of a folder's entries but "." and "..".
-std::vector<std::string> Entries(int dirFd)
+TWorkFolder::TStartHook& StartHook()
 {
-    std::vector<std::string> names;
-    rtl::ReadFolderEntries(dirFd, names);
-    return names;
+    static TWorkFolder::TStartHook hook;
+    return hook;
 }
 
-// Removes everything inside an open folder. A link is removed itself; nothing is ever reached
-// through one, since every step opens its folder relative to the one above, without
-// following a link.
-void RemoveContents(int dirFd)
+void Step(TWorkFolder::TStartStep step)
 {
-    for (const std::string& name : Entries(dirFd)) {
+    if (StartHook()) StartHook()(step);
+}
+
+std::string Reason()
+{
+    return std::strerror(errno);
+}
+
+// Opens the folder name in dir, making it (mode 0700) when it is missing. A symbolic link
+// there is followed, so that a link the user made keeps working, but real becomes false: the
+// folders behind it are not swept.
+rtl::TFd OpenOrMake(int dir, const char* name, bool& real)
+{
+    rtl::TFd fd(::openat(dir, name, kOpenDir));
+    if (!fd.Valid() && errno == ENOENT) {
+        ::mkdirat(dir, name, 0700);
+        fd.Reset(::openat(dir, name, kOpenDir));
+    }
+    if (!fd.Valid() && (errno == ELOOP || errno == ENOTDIR)) {
         struct stat st {};
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            const int sub = ::openat(dirFd, name.c_str(), kOpenDir);
-            if (sub >= 0) {
-                RemoveContents(sub);
-                ::close(sub);
-            }
-            ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+        if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            real = false;
+            fd.Reset(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         } else {
-            ::unlinkat(dirFd, name.c_str(), 0);
+            errno = ENOTDIR;
         }
     }
+    return fd;
 }
 
-// Removes a folder of the given parent with everything in it.
-void RemoveFolder(int parentFd, const std::string& name)
+// A new name for an instance's folder: the process id, "-" and six random characters.
+std::string NewInstanceName()
 {
-    const int fd = ::openat(parentFd, name.c_str(), kOpenDir);
-    if (fd < 0) return;
-    RemoveContents(fd);
-    ::close(fd);
-    ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+    static const char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static std::mt19937 rng{std::random_device{}()};
+    std::string name = std::to_string(::getpid()) + "-";
+    std::uniform_int_distribution<size_t> pick(0, sizeof kChars - 2);
+    for (int i = 0; i < 6; ++i) name += kChars[pick(rng)];
+    return name;
 }
 
-// The program folder, open and locked: creating, sweeping and removing work folders is one
-// step at a time, so no start ever sees a folder before its instance holds it. -1 when the
-// folder cannot be opened.
-int LockProgramFolder(const std::string& base)
+// Whether st is a folder of the effective user on the file system dev.
+bool OwnFolder(const struct stat& st, dev_t dev)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(base.c_str(), kOpenDir);
-        if (fd < 0) return -1;
-        ::flock(fd, LOCK_EX);
-        // An instance that ended may have removed the folder meanwhile: the lock must be on
-        // the folder that the path names now.
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(base.c_str(), &named) == 0 && held.st_dev == named.st_dev
-            && held.st_ino == named.st_ino)
-            return fd;
-        ::close(fd);
-        TUFiles::CreateDirPath(base);
-    }
-    return -1;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && st.st_dev == dev;
 }
 
-// Removes the work folders in the program folder whose lock nobody holds: their instances no
-// longer run. Only our own folders are touched: real folders of this user with an instance's
-// name.
-void RemoveAbandoned(int baseFd)
+// Removes the marked folder name of the program folder dir, once emptied, when it is still
+// the folder that fd holds.
+void RemoveEmptied(int dir, const std::string& name, const rtl::TFd& fd)
 {
-    for (const std::string& name : Entries(baseFd)) {
-        if (!TWorkFolder::IsInstanceName(name)) continue;
-        struct stat st {};
-        if (::fstatat(baseFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
-            || st.st_uid != ::geteuid())
-            continue;
-        const int fd = ::openat(baseFd, name.c_str(), kOpenDir);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            RemoveContents(fd);
-            ::unlinkat(baseFd, name.c_str(), AT_REMOVEDIR);
-        }
-        ::close(fd);
-    }
+    struct stat held {}, named {};
+    if (::unlinkat(fd.Get(), TWorkFolder::MarkerName, 0) != 0 && errno != ENOENT) return;
+    if (::fstat(fd.Get(), &held) == 0 && ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+}
+
+// Removes the folder name of the program folder dir (on the file system dev) when it is an
+// abandoned work folder: a real folder of the user, marked, whose lock nobody holds. Stops
+// when budget runs out; the mark goes last, so a later start takes up what is left.
+void RemoveAbandoned(int dir, dev_t dev, const std::string& name, size_t& budget)
+{
+    struct stat st {}, opened {}, mark {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !OwnFolder(st, dev)) return;
+    rtl::TFd fd(::openat(dir, name.c_str(), kOpenDir));
+    if (!fd.Valid() || ::fstat(fd.Get(), &opened) != 0 || opened.st_ino != st.st_ino || !OwnFolder(opened, dev))
+        return;
+    if (::fstatat(fd.Get(), TWorkFolder::MarkerName, &mark, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(mark.st_mode) ||
+        mark.st_uid != ::geteuid())
+        return;
+    if (!rtl::Lock(fd, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait)) return;   // its instance runs
+    rtl::TFolderRemoval how;
+    how.MaxDepth = TWorkFolder::MaxDepth;
+    how.Budget = &budget;
+    how.KeepAtTop = TWorkFolder::MarkerName;
+    if (rtl::RemoveFolderContents(fd.Get(), how)) RemoveEmptied(dir, name, fd);
 }
 
 } // namespace
 
+void TWorkFolder::SetStartHook(TStartHook hook)
+{
+    StartHook() = std::move(hook);
+}
+
 bool TWorkFolder::IsInstanceName(const std::string& name)
 {
-    // The process id, "-" and the six characters of mkdtemp.
+    // The process id, "-" and six letters or digits.
     const size_t dash = name.find('-');
     if (dash == std::string::npos || dash == 0 || name.size() != dash + 7) return false;
     for (size_t i = 0; i < dash; ++i)
@@ -117,30 +137,90 @@ bool TWorkFolder::IsInstanceName(const std::string& name)
     return true;
 }
 
-TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program)
+TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program) : program_(program)
 {
     std::string win = winDir;
     if (win.empty() || win.back() != '/') win += '/';
     base_ = win + "Temp/" + program + "/";
-    if (!TUFiles::CreateDirPath(base_)) throw rtl::EPathError("Cannot create the folder " + base_);
-    const int baseFd = LockProgramFolder(base_);
-    if (baseFd < 0) throw rtl::EPathError("Cannot create the folder " + base_);
-    RemoveAbandoned(baseFd);
-    std::string tmpl = base_ + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(tmpl.data())) {
-        ::close(baseFd);
-        throw rtl::EPathError("Cannot create a work folder in " + base_);
+    const rtl::TFd winFd(::open(win.c_str(), kOpenDir));
+    if (!winFd.Valid()) throw rtl::EPathError("Cannot create the folder " + base_ + ": " + Reason());
+
+    // An instance that ends removes the program folder when it is the last one; a start that
+    // made or opened it just before then finds it gone and makes it again.
+    bool real = true;
+    std::string name;
+    for (int attempt = 1;; ++attempt) {
+        real = true;
+        temp_ = OpenOrMake(winFd.Get(), "Temp", real);
+        if (temp_.Valid()) folder_ = OpenOrMake(temp_.Get(), program_.c_str(), real);
+        if (!temp_.Valid() || !folder_.Valid()) {
+            if (errno == ENOENT && attempt < kAttempts) continue;
+            throw rtl::EPathError("Cannot create the folder " + base_ + ": " + Reason());
+        }
+        Step(TStartStep::ProgramFolderOpened);
+        name = NewInstanceName();
+        if (::mkdirat(folder_.Get(), name.c_str(), 0700) == 0) break;
+        if ((errno != ENOENT && errno != EEXIST) || attempt == kAttempts)
+            throw rtl::EPathError("Cannot create a work folder in " + base_ + ": " + Reason());
     }
-    lock_ = ::open(tmpl.c_str(), kOpenDir);
-    if (lock_ < 0 || ::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-        if (lock_ >= 0) ::close(lock_);
-        lock_ = -1;
-        ::rmdir(tmpl.c_str());
-        ::close(baseFd);
-        throw rtl::EPathError("Cannot create a work folder in " + base_);
+    Step(TStartStep::FolderMade);
+
+    // Locked first, marked after: a folder with the mark always had its lock taken, so a
+    // start that finds the mark and gets the lock knows that the instance is gone.
+    lock_.Reset(::openat(folder_.Get(), name.c_str(), kOpenDir));
+    const bool ok = lock_.Valid() && rtl::Lock(lock_, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait) &&
+                    rtl::TFd(::openat(lock_.Get(), MarkerName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))
+                        .Valid();
+    if (!ok) {
+        const std::string why = Reason();
+        if (lock_.Valid()) ::unlinkat(lock_.Get(), MarkerName, 0);
+        ::unlinkat(folder_.Get(), name.c_str(), AT_REMOVEDIR);
+        lock_.Reset();
+        throw rtl::EPathError("Cannot create a work folder in " + base_ + ": " + why);
     }
-    ::close(baseFd);
-    root_ = tmpl + "/";
+    root_ = base_ + name + "/";
+    if (real) Sweep(winFd.Get(), name);
+}
+
+void TWorkFolder::Sweep(int winFd, const std::string& own) const
+{
+    struct stat win {}, temp {}, folder {};
+    if (::fstat(winFd, &win) != 0 || ::fstat(temp_.Get(), &temp) != 0 || ::fstat(folder_.Get(), &folder) != 0 ||
+        !OwnFolder(win, win.st_dev) || !OwnFolder(temp, win.st_dev) || !OwnFolder(folder, win.st_dev))
+        return;
+    // One start sweeps at a time; a start that finds another at it leaves the sweep to that one.
+    const rtl::TFd sweeping(::openat(folder_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!sweeping.Valid() || !rtl::Lock(sweeping, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait)) return;
+
+    // A fair sample of the names, so that folders that stay, or names that only look like an
+    // instance's, never keep the others from being swept by some later start.
+    std::vector<std::string> sample;
+    size_t seen = 0, read = 0;
+    std::minstd_rand rng{std::random_device{}()};
+    rtl::ForEachFolderEntry(sweeping.Get(), [&](const char* name, unsigned char type) {
+        if (++read > kListingLimit) return false;
+        if ((type != DT_DIR && type != DT_UNKNOWN) || !IsInstanceName(name) || own == name) return true;
+        ++seen;
+        if (sample.size() < kSampled) {
+            sample.emplace_back(name);
+        } else {
+            const size_t slot = std::uniform_int_distribution<size_t>(0, seen - 1)(rng);
+            if (slot < kSampled) sample[slot] = name;
+        }
+        return true;
+    });
+    // A quick look for the mark first (one call each); RemoveAbandoned checks everything again
+    // on the folder it opens.
+    size_t budget = SweepEntries, taken = 0;
+    struct stat mark {};
+    for (const std::string& name : sample) {
+        if (budget == 0 || taken == SweepFolders) break;
+        if (::fstatat(folder_.Get(), (name + "/" + MarkerName).c_str(), &mark, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(mark.st_mode))
+            continue;
+        ++taken;
+        RemoveAbandoned(folder_.Get(), folder.st_dev, name, budget);
+    }
 }
 
 TWorkFolder::~TWorkFolder()
@@ -156,14 +236,15 @@ std::string TWorkFolder::PackCopy(const std::string& documentPath) const
 void TWorkFolder::Remove()
 {
     if (root_.empty()) return;
-    const int baseFd = LockProgramFolder(base_);
-    if (baseFd >= 0) {
-        RemoveFolder(baseFd, fs::path(root_.substr(0, root_.size() - 1)).filename().string());
-        // Only when empty: another instance's folder keeps it.
-        ::rmdir(base_.c_str());
-        ::close(baseFd);
-    }
-    if (lock_ >= 0) ::close(lock_);
-    lock_ = -1;
+    const std::string name = fs::path(root_.substr(0, root_.size() - 1)).filename().string();
+    rtl::TFolderRemoval how;
+    how.MaxDepth = MaxDepth;
+    how.KeepAtTop = MarkerName;
+    if (rtl::RemoveFolderContents(lock_.Get(), how)) RemoveEmptied(folder_.Get(), name, lock_);
+    // Only when empty: another instance's folder keeps it.
+    ::unlinkat(temp_.Get(), program_.c_str(), AT_REMOVEDIR);
+    lock_.Reset();
+    folder_.Reset();
+    temp_.Reset();
     root_.clear();
 }

@@ -5,17 +5,30 @@
 // which is never part of Files(). Remove takes the folder away with everything in it.
 //
 // The instance holds a lock on its folder for as long as it lives; the lock goes with the
-// process, however it ends. Creating a work folder first removes the folders of the program
-// whose lock nobody holds any more: those of instances that were killed or crashed, which
-// would otherwise keep an unscrambled copy of a document for ever.
+// process, however it ends. Once locked, the folder gets its mark (MarkerName): a folder with
+// an instance's name and the mark was made by one of the programs, and when nobody holds its
+// lock, its instance was killed or crashed. A start removes such abandoned folders, which
+// would otherwise keep an unscrambled copy of a document for ever:
+// - only when the Windows folder, "Temp" and the program folder are real folders of the user
+//   on one file system, each opened inside the one above without following a link;
+// - only folders that are real, of the user, on that file system, named and marked as an
+//   instance makes them, and unlocked; inside them it never leaves the file system, removes a
+//   link instead of following it and leaves what is not the user's;
+// - only when no other start is at it (it never waits for one), and at most a bounded amount
+//   of work per start: what is left waits for a later start.
 #pragma once
+#include "platform/rtl/Descriptor.h"
+
+#include <cstddef>
+#include <functional>
 #include <string>
 
 class TWorkFolder {
 public:
-    // Removes the abandoned work folders of the program, then creates this one (mode 0700)
-    // under winDir + "/Temp/" + program + "/" and locks it; rtl::EPathError when it cannot be
-    // created.
+    // Creates this instance's folder (mode 0700) under winDir + "/Temp/" + program + "/",
+    // locks and marks it, then removes abandoned work folders of the program; rtl::EPathError
+    // when the folder cannot be created. Other instances that start or end at the same moment
+    // never make it fail.
     TWorkFolder(const std::string& winDir, const std::string& program);
     ~TWorkFolder();  // Remove
     TWorkFolder(const TWorkFolder&) = delete;
@@ -37,8 +50,31 @@ public:
     // Whether a name in the program folder is one an instance gives its work folder.
     static bool IsInstanceName(const std::string& name);
 
+    // The file in Root() that marks a work folder as made by one of the programs.
+    static constexpr const char* MarkerName = ".zentrel-work";
+    // What one start does at most for abandoned folders: how many marked ones it takes on,
+    // and how many entries in them it looks at.
+    static constexpr size_t SweepFolders = 16;
+    static constexpr size_t SweepEntries = 20000;
+    // How deep the folders of a work folder go at most: a document's folders nest a few
+    // levels. Deeper ones are none of the programs' and stay, which also bounds what a planted
+    // chain of folders costs a start.
+    static constexpr size_t MaxDepth = 256;
+
+    // For tests: a routine called at two steps of every start, after the program folder is
+    // opened and after the new folder is made (before it is locked), where another start or
+    // an ending instance may come in between.
+    enum class TStartStep { ProgramFolderOpened, FolderMade };
+    using TStartHook = std::function<void(TStartStep)>;
+    static void SetStartHook(TStartHook hook);
+
 private:
+    void Sweep(int winFd, const std::string& own) const;
+
     std::string base_;
     std::string root_;
-    int lock_ = -1;   // the open folder whose lock marks this instance as alive
+    std::string program_;
+    rtl::TFd temp_;     // "Temp" of the Windows folder
+    rtl::TFd folder_;   // the program folder
+    rtl::TFd lock_;     // this instance's folder, whose lock marks the instance as alive
 };

@@ -9,16 +9,6 @@
 
 namespace rtl {
 
-void TFd::Reset(int fd)
-{
-    if (fd_ >= 0) {
-        int keep = errno;
-        ::close(fd_);
-        errno = keep;
-    }
-    fd_ = fd;
-}
-
 namespace {
 
 bool OneName(const std::string& part)
@@ -87,6 +77,14 @@ TFd OpenFolderPath(const std::string& Folder)
 bool ReadFolderEntries(int Dir, std::vector<std::string>& Names)
 {
     Names.clear();
+    return ForEachFolderEntry(Dir, [&Names](const char* name, unsigned char) {
+        Names.emplace_back(name);
+        return true;
+    });
+}
+
+bool ForEachFolderEntry(int Dir, const std::function<bool(const char* Name, unsigned char Type)>& Each)
+{
     const int fd = ::dup(Dir);
     if (fd < 0) return false;
     DIR* d = ::fdopendir(fd);
@@ -96,8 +94,9 @@ bool ReadFolderEntries(int Dir, std::vector<std::string>& Names)
     }
     ::rewinddir(d);
     while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") Names.push_back(name);
+        const char* name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        if (!Each(name, e->d_type)) break;
     }
     ::closedir(d);
     return true;

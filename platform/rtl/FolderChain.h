@@ -5,41 +5,14 @@
 // elsewhere, and what is done inside the last folder is done where the walk arrived, whatever
 // happens to the path afterwards.
 #pragma once
+#include "platform/rtl/Descriptor.h"
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace rtl {
-
-// An owned file descriptor: closed when the holder goes or takes another one.
-class TFd {
-public:
-    explicit TFd(int fd = -1) : fd_(fd) {}
-    ~TFd() { Reset(); }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    TFd(TFd&& o) noexcept : fd_(o.Release()) {}
-    TFd& operator=(TFd&& o) noexcept
-    {
-        Reset(o.Release());
-        return *this;
-    }
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    // Gives the descriptor up without closing it.
-    int Release()
-    {
-        int f = fd_;
-        fd_ = -1;
-        return f;
-    }
-    // Closes the descriptor held (keeping errno) and holds fd instead.
-    void Reset(int fd = -1);
-
-private:
-    int fd_;
-};
 
 enum TFolderChainFlags : unsigned {
     fcCreate = 1,     // a missing folder is made (mode 0755, less the umask)
@@ -71,5 +44,11 @@ TFd OpenFolderPath(const std::string& Folder);
 // Reads the names of the entries of the open folder Dir, but "." and ".." (Dir stays open and
 // is read from its start). False when the folder cannot be read.
 bool ReadFolderEntries(int Dir, std::vector<std::string>& Names);
+
+// Gives Each the name and type (a DT_ value of <dirent.h>, DT_UNKNOWN where the file system
+// does not tell) of the entries of the open folder Dir, but "." and "..", in the folder's
+// order, one at a time, until Each returns false; Dir stays open and is read from its start.
+// False when the folder cannot be read.
+bool ForEachFolderEntry(int Dir, const std::function<bool(const char* Name, unsigned char Type)>& Each);
 
 } // namespace rtl

@@ -1,5 +1,6 @@
 #include "Streams.h"
 
+#include "Descriptor.h"
 #include "Exceptions.h"
 
 #include <algorithm>
@@ -126,15 +127,8 @@ bool TFileStream::Close()
 
 int64_t TFileStream::Read(void* buffer, int64_t count)
 {
-    int64_t done = 0;
-    auto* p = static_cast<uint8_t*>(buffer);
-    while (done < count) {
-        ssize_t n = ::read(fd_, p + done, static_cast<size_t>(count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += n;
-    }
-    return done;
+    const int64_t n = count > 0 ? ReadUpTo(fd_, buffer, count) : 0;
+    return n < 0 ? 0 : n;
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count)

@@ -1,5 +1,6 @@
 #include "platform/win/Launcher.h"
 
+#include "platform/rtl/Descriptor.h"
 #include "platform/rtl/Installable.h"
 
 #include <fcntl.h>
@@ -91,13 +92,7 @@ int PosixLauncher::Run(const std::vector<std::string>& argv, std::string* output
     }
     if (output) {
         output->clear();
-        char buf[4096];
-        for (;;) {
-            ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            output->append(buf, static_cast<size_t>(n));
-        }
+        rtl::ReadToEnd(fds[0], *output);   // what came before a failed read is kept
         ::close(fds[0]);
     }
     return WaitFor(pid);

@@ -1,7 +1,6 @@
 #include "platform/win/Registry.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/rtl/Descriptor.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Text.h"
 #include "platform/win/RegistryStore.h"
@@ -77,49 +77,31 @@ bool MakeDirs(const std::string& dir)
 // Holds the root's lock file locked for as long as it lives.
 class StoreLock {
 public:
-    StoreLock(const std::string& lockFile, bool exclusive)
+    StoreLock(const std::string& lockFile, bool exclusive) : fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;   // a read-only store folder is read without a lock
-        while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
-        }
+        // A read-only store folder is read without a lock. Closing releases it.
+        if (fd_.Valid())
+            rtl::Lock(fd_, exclusive ? rtl::TLockKind::Exclusive : rtl::TLockKind::Shared, rtl::TLockWait::Wait);
     }
-    ~StoreLock()
-    {
-        if (fd_ >= 0) ::close(fd_);   // closing releases the lock
-    }
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_.Valid(); }
 
 private:
-    int fd_ = -1;
+    rtl::TFd fd_;
 };
 
 RegKey LoadTree(const std::string& file)
 {
     std::string text;
     // O_NONBLOCK: opening a named pipe must not wait for a writer; fstat then refuses it.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const rtl::TFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) {
         if (errno == ENOENT) return RegKey{};
         throw ERegistryException("Cannot open the registry store file " + file);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw ERegistryException("The registry store file " + file + " is not a regular file");
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            throw ERegistryException("Cannot read the registry store file " + file);
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    if (!rtl::ReadToEnd(fd.Get(), text)) throw ERegistryException("Cannot read the registry store file " + file);
     std::string error;
     RegKey tree;
     if (!ParseStore(text, tree, error))

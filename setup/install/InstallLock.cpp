@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,23 +17,16 @@ namespace {
 
 TInstallLock::TInstallLock(const std::string& Folder)
 {
-    fd_ = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) Refuse(Folder, errno);
-    int rc;
-    do rc = ::flock(fd_, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
+    fd_.Reset(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd_.Valid()) Refuse(Folder, errno);
+    if (rtl::Lock(fd_, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait)) {
         locked_ = true;
         return;
     }
     const int err = errno;
-    ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     if (err != EWOULDBLOCK) Refuse(Folder, err);
 }
 
-TInstallLock::~TInstallLock()
-{
-    // Closing the descriptor releases the lock.
-    if (fd_ >= 0) ::close(fd_);
-}
+// Closing the descriptor releases the lock.
+TInstallLock::~TInstallLock() = default;

@@ -8,6 +8,8 @@
 // or a second spelling opens the same folder), and the kernel drops it when the process ends,
 // however it ends, so a crashed Install never blocks the next one.
 #pragma once
+#include "platform/rtl/Descriptor.h"
+
 #include <string>
 
 class TInstallLock {
@@ -23,6 +25,6 @@ public:
     bool Locked() const { return locked_; }
 
 private:
-    int fd_ = -1;
+    rtl::TFd fd_;
     bool locked_ = false;
 };

@@ -28,6 +28,14 @@ using maker::TFrMain;
 
 namespace {
 
+// What the work folder holds besides its mark.
+std::vector<std::string> WorkTree(const TFrMain& m)
+{
+    std::vector<std::string> tree = ListTree(m.WorkFolder()->Root());
+    std::erase(tree, std::string(TWorkFolder::MarkerName));
+    return tree;
+}
+
 // The state of a document in the window: tree, preview, settings, name and work folder.
 struct Snapshot {
     std::vector<maker::TTreeLine> tree;
@@ -136,7 +144,7 @@ TEST(MakerDocument, SaveNewAndOpenGiveBackTheSameTreePreviewSettingsAndPictures)
     EXPECT_TRUE(m.FSaved);
     // Only the document is written beside it; the scratch files are gone.
     EXPECT_EQ(ListTree(s.Docs()), (std::vector<std::string>{"menu.ztb", "menu.ztb_"}));
-    EXPECT_EQ(ListTree(m.WorkFolder()->Root()),
+    EXPECT_EQ(WorkTree(m),
               (std::vector<std::string>{"files/", "files/commands.dat", "files/icon.ico", "files/logo.jpg",
                                         "files/menu.dat", "files/splash.jpg"}));
 
@@ -415,8 +423,8 @@ TEST(MakerDocument, AFailingSaveLeavesTheOldDocumentByteForByteAndNoOtherFile)
         std::filesystem::permissions(s.Docs(), std::filesystem::perms::owner_all);
         EXPECT_EQ(ReadFile(doc), oldBytes);
         EXPECT_EQ(ListTree(s.Docs()), std::vector<std::string>{"doc.ztb"});
-        EXPECT_EQ(ListTree(m.WorkFolder()->Root())[0], "files/");   // no scratch pack left
-        for (const std::string& entry : ListTree(m.WorkFolder()->Root())) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
+        EXPECT_EQ(WorkTree(m)[0], "files/");   // no scratch pack left
+        for (const std::string& entry : WorkTree(m)) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
         EXPECT_FALSE(m.FSaved);
         EXPECT_EQ(m.FFileName, doc);
     }
@@ -605,7 +613,7 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
         EXPECT_TRUE(Snapshot(m) == before);
         // Nothing was written anywhere: the staging folder and the copy are gone again.
         EXPECT_EQ(Files(s.env.Dir().Path()), world);
-        for (const std::string& entry : ListTree(m.WorkFolder()->Root())) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
+        for (const std::string& entry : WorkTree(m)) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
     }
 }
 

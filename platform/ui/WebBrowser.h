@@ -53,10 +53,6 @@ public:
 private:
     class Page;
     void HandleNavigationRequest(const QUrl& url);
-    void HandleLoadStarted();
-    void HandleLoadProgress(int progress);
-    void HandleLoadFinished(bool ok);
-    void HandleTitleChanged(const QString& title);
 
     QWebEngineView* view_ = nullptr;
     Page* page_ = nullptr;

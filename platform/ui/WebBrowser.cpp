@@ -3,6 +3,7 @@
 #include "platform/ui/GuardedCall.h"
 #include "platform/ui/QtText.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -68,17 +69,21 @@ std::string TWebBrowser::UrlText(const QUrl& url)
     return StdStr(url.toString());
 }
 
-QUrl TWebBrowser::UrlFromText(const std::string& text)
+QUrl TWebBrowser::UrlFromText(const std::string& text, const std::string& localFolder)
 {
     const QString s = QStr(text);
     if (s.startsWith('/')) return QUrl::fromLocalFile(s);
-    return QUrl::fromUserInput(s);
+    const QUrl url = QUrl::fromUserInput(s);
+    if (url.isValid()) return url;
+    // An invalid address would load as an empty page without a word.
+    const QDir folder(localFolder.empty() ? QDir::currentPath() : QStr(localFolder));
+    return QUrl::fromLocalFile(QDir::cleanPath(folder.absoluteFilePath(QString(s).replace('\\', '/'))));
 }
 
 void TWebBrowser::Navigate(const std::string& url)
 {
     if (url.empty()) return;
-    page_->load(UrlFromText(url));
+    page_->load(UrlFromText(url, LocalFolder));
 }
 
 void TWebBrowser::Navigate(const std::string& url, int, int, int, int)

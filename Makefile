@@ -2,11 +2,12 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-san
 SAN_ALL_BUILD ?= build-san-all
+CORE_BUILD ?= build-core
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build ci-extra sanitize sanitize-all fuzz bench clean
+.PHONY: run test deps build ci-extra core-only sanitize sanitize-all fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,9 +24,17 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The whole tree under the sanitizers (it holds every test of the core-only run) and fuzzing
-# of the core; CI runs them after `make test`. `make sanitize` is the quicker core-only run.
-ci-extra: sanitize-all fuzz
+# The core-only build, the whole tree under the sanitizers and fuzzing of the core; CI runs
+# them after `make test`. `make sanitize` is the core-only build under the sanitizers.
+ci-extra: core-only sanitize-all fuzz
+
+# The Qt-free core alone (rules files, runtime, byte and text code) and its tests, built with
+# no Qt header on the include path: a Qt include in core code fails here. The whole-tree
+# builds cannot show it, since Qt's headers are on their include paths.
+core-only: deps
+	cmake -S . -B $(CORE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_CORE_ONLY=ON
+	cmake --build $(CORE_BUILD) -j $(JOBS)
+	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZT_CORE_ONLY=ON -DZT_SANITIZE=ON \
@@ -57,4 +66,4 @@ bench: build
 	bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SAN_ALL_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(CORE_BUILD) $(SAN_BUILD) $(SAN_ALL_BUILD) $(FUZZ_BUILD)

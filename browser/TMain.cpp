@@ -173,6 +173,7 @@ void TMain::CreateControls()
 
     Web = new ui::TWebBrowser(client);
     Web->setObjectName("Web");
+    Web->LocalFolder = AppDir;
     Web->OnBeforeNavigate2 = [this](ui::TWebBrowser*, const std::string& url) { WebBeforeNavigate2(url); };
     Web->OnNavigateComplete2 = [this](ui::TWebBrowser*, const std::string& url) { WebNavigateComplete2(url); };
     Web->OnDownloadBegin = [this](ui::TWebBrowser*) { WebDownloadBegin(); };

@@ -209,17 +209,26 @@ void TFrOpen::FillList()
         return;
     }
     QPointer<TFrOpen> alive(this);
-    listing_ = true;
-    LV->BeginUpdate();
-    do {
-        listAgain_ = false;
-        LV->ClearEntries();
-        ImgFiles.Clear();
-        TUMain::ExtractFiles(FCurrentDir, ui::StdStr(EMask->text()), *LV, ImgFiles);
-        if (!alive) return;
-    } while (listAgain_);
-    LV->EndUpdate();
-    listing_ = false;
+    {
+        // However the listing ends, by an exception too, the dialog lists again next time and
+        // the list lays itself out; a dialog closed for good inside the listing is left alone.
+        struct EndListing {
+            QPointer<TFrOpen> dialog;
+            ~EndListing()
+            {
+                if (dialog) dialog->listing_ = false;
+            }
+        } end{alive};
+        listing_ = true;
+        TListUpdate update(LV);
+        do {
+            listAgain_ = false;
+            LV->ClearEntries();
+            ImgFiles.Clear();
+            TUMain::ExtractFiles(FCurrentDir, ui::StdStr(EMask->text()), *LV, ImgFiles);
+            if (!alive) return;
+        } while (listAgain_);
+    }
     // The list is new: what the buttons offer follows the name box and the selection.
     BtOpen->setEnabled(NameAcceptable());
     const bool selected = Selected();

@@ -16,6 +16,7 @@ void TOpenListView::doItemsLayout()
         layoutAsked_ = true;
         return;
     }
+    ++layoutPasses_;
     win::TListView::doItemsLayout();
 }
 

@@ -2,13 +2,16 @@
 // handlers.
 // Open: documents that hold the menu tree alone (no pictures, whose fixed cost would hide the
 // growth), of 10,000 and 40,000 entries (groups, lines, links, shortcuts), the two sizes
-// alternating in every round, each from an empty window (New) and cold caches; timed in CPU
-// time until the tree and the preview (the menu bar included) are filled.
+// alternating in every round, each from an empty window (New) with the document's pages
+// dropped from the page cache beforehand (checked: none stays resident); timed in CPU time
+// until the tree and the preview (the menu bar included) are filled. Target: four times the
+// entries cost at most 4.8 times as much (linear growth and a margin).
 // Save: documents of 2,500, 5,000 and 10,000 entries with three 4 MB pictures. Save writes
 // the document to a temporary file, flushes it to disk and renames it into place; the anchor
 // makes the same promise: tar cf of the same work folder into a temporary file, an fsync of
 // it and a rename. tar cf without the flush is timed beside them. The three alternate in
-// every round, each after a sync, timed on the wall clock.
+// every round, each after a sync, timed on the wall clock. Every timed Save must have written
+// the document: a new file renamed into place, of the size of the first Save.
 // Prints the medians and exits with 1 when a target is missed.
 //   zt_maker_bench [rounds]
 #include "bench/PrivateHome.h"
@@ -31,6 +34,8 @@
 #include <functional>
 #include <random>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
@@ -165,6 +170,40 @@ void TarFlushed(const std::string& archive, const std::string& folder)
     }
 }
 
+// Drops a file's pages from the page cache, so that the next read comes from the disk, and
+// checks that none stayed resident. Its content is flushed first: dirty pages are not dropped.
+void DropFromCache(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    bool cold = fd >= 0 && ::fstat(fd, &st) == 0 && ::fsync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    if (cold && st.st_size > 0) {
+        void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        const long page = ::sysconf(_SC_PAGESIZE);
+        std::vector<unsigned char> resident(static_cast<size_t>((st.st_size + page - 1) / page));
+        cold = map != MAP_FAILED && ::mincore(map, static_cast<size_t>(st.st_size), resident.data()) == 0 &&
+               std::none_of(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+        if (map != MAP_FAILED) ::munmap(map, static_cast<size_t>(st.st_size));
+    }
+    if (fd >= 0) ::close(fd);
+    if (!cold) {
+        std::fprintf(stderr, "bench_maker: the pages of %s cannot be dropped from the page cache\n", path.c_str());
+        std::exit(2);
+    }
+}
+
+// The identity and size of a file; ino 0 when there is none.
+struct FileStamp {
+    ino_t ino = 0;
+    off_t size = 0;
+};
+FileStamp Stamp(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {st.st_ino, st.st_size};
+}
+
 std::string MakeDocument(const std::string& root, const std::string& name, int entries, bool pictures)
 {
     const std::string src = root + "/src-" + name;
@@ -218,6 +257,7 @@ int main(int argc, char** argv)
             main.TBNewClick();
             main.PreviewBridge().Sync();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            DropFromCache(openDocs[i]);
             const double wall = WallMs();
             const double cpu = TimeMs(CpuMs, [&] { openDocument(openDocs[i]); });
             if (round < 0) continue;
@@ -229,8 +269,8 @@ int main(int argc, char** argv)
     std::printf("entries   CPU ms   wall ms\n");
     for (int i = 0; i < 2; ++i) std::printf("%7d %8.1f %9.1f\n", openSizes[i], Median(openCpu[i]), Median(openWall[i]));
     const double growth = Median(openCpu[1]) / Median(openCpu[0]);
-    std::printf("open 40,000 / open 10,000 (CPU): %.2f (target: at most 6.0)\n", growth);
-    if (growth > 6.0) {
+    std::printf("open 40,000 / open 10,000 (CPU): %.2f (target: at most 4.8)\n", growth);
+    if (growth > 4.8) {
         std::printf("  missed: Open grows faster than the tree\n");
         ok = false;
     }
@@ -248,6 +288,7 @@ int main(int argc, char** argv)
     for (const int n : saveSizes) {
         openDocument(MakeDocument(root, "doc" + std::to_string(n), n, true));
         std::vector<double> steps[3];
+        off_t savedSize = 0;   // of the first Save of this document
         const std::function<void()> step[3] = {
             [&] {
                 main.FSaved = false;
@@ -261,8 +302,17 @@ int main(int argc, char** argv)
             for (int k = 0; k < 3; ++k) {
                 const int j = (round + 1 + k) % 3;
                 ::sync();
+                const FileStamp before = Stamp(saved);
                 const double t = TimeMs(WallMs, step[j]);
                 if (round >= 0) steps[j].push_back(t);
+                if (j != 0) continue;
+                // A Save that wrote nothing (a failure answered by a box) would time nothing.
+                const FileStamp after = Stamp(saved);
+                if (savedSize == 0) savedSize = after.size;
+                if (after.ino == 0 || after.ino == before.ino || after.size != savedSize || after.size < (12 << 20)) {
+                    std::fprintf(stderr, "bench_maker: Save of %d entries did not write %s\n", n, saved.c_str());
+                    return 2;
+                }
             }
         }
         const double ratio = Median(steps[0]) / Median(steps[1]);

@@ -3,6 +3,7 @@
 #include "platform/ui/GuardedCall.h"
 #include "platform/ui/QtText.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -18,7 +19,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (type != NavigationTypeRedirect) owner_->HandleNavigationRequest(url);
+        // The engine calls this itself, through no connection: the guard is here.
+        if (type != NavigationTypeRedirect) GuardedCall(owner_, [&] { owner_->HandleNavigationRequest(url); });
         return true;
     }
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
@@ -35,10 +37,23 @@ TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent)
     page_ = new Page(this);
     view_->setPage(page_);
     layout->addWidget(view_);
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { HandleLoadStarted(); });
-    connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) { HandleLoadProgress(p); });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) { HandleLoadFinished(ok); });
-    connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& t) { HandleTitleChanged(t); });
+    connect(page_, &QWebEnginePage::loadStarted, this, Guarded(this, [this] {
+                if (OnDownloadBegin) OnDownloadBegin(this);
+            }));
+    connect(page_, &QWebEnginePage::loadProgress, this, Guarded(this, [this](int progress) {
+                if (OnProgressChange) OnProgressChange(this, progress, 100);
+            }));
+    // Two connections for the two events of a finished load: the second runs even when the
+    // first one's handler fails.
+    connect(page_, &QWebEnginePage::loadFinished, this, Guarded(this, [this] {
+                if (OnNavigateComplete2) OnNavigateComplete2(this, LocationURL());
+            }));
+    connect(page_, &QWebEnginePage::loadFinished, this, Guarded(this, [this] {
+                if (OnDownloadComplete) OnDownloadComplete(this);
+            }));
+    connect(page_, &QWebEnginePage::titleChanged, this, Guarded(this, [this](const QString& title) {
+                if (OnTitleChange) OnTitleChange(this, StdStr(title));
+            }));
 }
 
 TWebBrowser::~TWebBrowser()
@@ -54,17 +69,21 @@ std::string TWebBrowser::UrlText(const QUrl& url)
     return StdStr(url.toString());
 }
 
-QUrl TWebBrowser::UrlFromText(const std::string& text)
+QUrl TWebBrowser::UrlFromText(const std::string& text, const std::string& localFolder)
 {
     const QString s = QStr(text);
     if (s.startsWith('/')) return QUrl::fromLocalFile(s);
-    return QUrl::fromUserInput(s);
+    const QUrl url = QUrl::fromUserInput(s);
+    if (url.isValid()) return url;
+    // An invalid address would load as an empty page without a word.
+    const QDir folder(localFolder.empty() ? QDir::currentPath() : QStr(localFolder));
+    return QUrl::fromLocalFile(QDir::cleanPath(folder.absoluteFilePath(QString(s).replace('\\', '/'))));
 }
 
 void TWebBrowser::Navigate(const std::string& url)
 {
     if (url.empty()) return;
-    page_->load(UrlFromText(url));
+    page_->load(UrlFromText(url, LocalFolder));
 }
 
 void TWebBrowser::Navigate(const std::string& url, int, int, int, int)
@@ -85,28 +104,7 @@ std::string TWebBrowser::LocationURL() const
 
 void TWebBrowser::HandleNavigationRequest(const QUrl& url)
 {
-    if (OnBeforeNavigate2) GuardedCall(this, [&] { OnBeforeNavigate2(this, UrlText(url)); });
-}
-
-void TWebBrowser::HandleLoadStarted()
-{
-    if (OnDownloadBegin) GuardedCall(this, [&] { OnDownloadBegin(this); });
-}
-
-void TWebBrowser::HandleLoadProgress(int progress)
-{
-    if (OnProgressChange) GuardedCall(this, [&] { OnProgressChange(this, progress, 100); });
-}
-
-void TWebBrowser::HandleLoadFinished(bool)
-{
-    if (OnNavigateComplete2) GuardedCall(this, [&] { OnNavigateComplete2(this, LocationURL()); });
-    if (OnDownloadComplete) GuardedCall(this, [&] { OnDownloadComplete(this); });
-}
-
-void TWebBrowser::HandleTitleChanged(const QString& title)
-{
-    if (OnTitleChange) GuardedCall(this, [&] { OnTitleChange(this, StdStr(title)); });
+    if (OnBeforeNavigate2) OnBeforeNavigate2(this, UrlText(url));
 }
 
 } // namespace ui

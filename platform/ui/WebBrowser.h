@@ -48,15 +48,18 @@ public:
 
     // Conversions at this boundary, exposed for the programs and their tests.
     static std::string UrlText(const QUrl& url);       // file URL -> path, else the URL
-    static QUrl UrlFromText(const std::string& text);  // path or address -> URL
+    // Path or address -> URL. A text that makes no address (a relative path in the stored
+    // form, "pages\\page.htm") names a local file below localFolder, or below the current
+    // folder when that is empty; when the file is missing the engine shows its own page for it.
+    static QUrl UrlFromText(const std::string& text, const std::string& localFolder = {});
+
+    // The folder that relative local paths handed to Navigate are named from (the program
+    // folder); empty: the current folder.
+    std::string LocalFolder;
 
 private:
     class Page;
     void HandleNavigationRequest(const QUrl& url);
-    void HandleLoadStarted();
-    void HandleLoadProgress(int progress);
-    void HandleLoadFinished(bool ok);
-    void HandleTitleChanged(const QString& title);
 
     QWebEngineView* view_ = nullptr;
     Page* page_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/QtText.h"
 
 namespace win {
@@ -45,10 +46,10 @@ TOpenWithDialog::TOpenWithDialog(const std::string& path, std::vector<AppInfo> a
     resize(420, 360);
 
     connect(ListApps, &QListWidget::currentRowChanged, this,
-            [this](int row) { Buttons->button(QDialogButtonBox::Ok)->setEnabled(row >= 0); });
-    connect(ListApps, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+            ui::Guarded(this, [this](int row) { Buttons->button(QDialogButtonBox::Ok)->setEnabled(row >= 0); }));
+    connect(ListApps, &QListWidget::itemDoubleClicked, this, ui::Guarded(this, [this] { accept(); }));
+    connect(Buttons, &QDialogButtonBox::accepted, this, ui::Guarded(this, [this] { accept(); }));
+    connect(Buttons, &QDialogButtonBox::rejected, this, ui::Guarded(this, [this] { reject(); }));
 }
 
 const AppInfo* TOpenWithDialog::Chosen() const

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -299,5 +300,49 @@ TEST(BrowserNavigation, RefreshOrEnterWithNothingToLoadLeavesNoAddressMark)
         ASSERT_TRUE(WaitFor([&] { return m.CurrentUrl == s.app / "a.htm"; }));
         EXPECT_EQ(Addresses(m), std::vector<std::string>{});
         m.URLs->clear();
+    }
+}
+
+namespace {
+
+// The text of the page shown, as the engine gives it.
+std::string PageText(browser::TMain& m)
+{
+    std::string text;
+    bool done = false;
+    m.Web->View()->page()->toPlainText([&](const QString& t) {
+        text = t.toStdString();
+        done = true;
+    });
+    WaitFor([&] { return done; }, 5000);
+    return text;
+}
+
+} // namespace
+
+TEST(BrowserNavigation, AMissingLocalPageShowsTheEnginesPageNamingTheFile)
+{
+    // The start page and a menu entry whose files were not copied beside the program: the
+    // engine's page for a missing file, whose title (the caption) names the file.
+    BrowserSetup s;
+    s.Document({{"menu.dat", Lines({Link("Gone", "pages\\gone.htm")})},
+                {"commands.dat", Lines({"Title=Missing", "Start=pages\\start.htm"})}});
+    browser::TMain& m = s.Start();
+    m.show();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::string file;
+    } cases[] = {
+        {"the start page", [] {}, s.app / "pages/start.htm"},
+        {"a menu entry", [&] { MenuItem(m, "Gone")->Click(); }, s.app / "pages/gone.htm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_TRUE(CaptionIs(m, "Missing - " + QUrl::fromLocalFile(QString::fromStdString(c.file)).toString().toStdString()))
+            << m.windowTitle().toStdString();
+        std::string text;
+        EXPECT_TRUE(WaitFor([&] { return (text = PageText(m)).find("ERR_FILE_NOT_FOUND") != std::string::npos; })) << text;
     }
 }

@@ -1,9 +1,9 @@
 // The status-bar progress bar drawn on a status bar of ours and grabbed into an image.
 #include "common/UMain_ProgressDraw.h"
 #include "platform/ui/StatusBar.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -156,10 +156,7 @@ TEST_F(BarFixture, RePaintDrawsOnceFromTheTimer)
     const QImage before = Grab();
     pd->RePaint();
     EXPECT_TRUE(pd->Timer->Enabled());
-    QElapsedTimer clock;
-    clock.start();
-    while (pd->Timer->Enabled() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(pd->Timer->Enabled());
+    EXPECT_TRUE(zt_test::WaitFor([&] { return !pd->Timer->Enabled(); }));
     EXPECT_NE(Grab(), before);
     EXPECT_EQ(QColor(Grab().pixel(kPanel + 50, 1)), kNavy);
 }
@@ -189,6 +186,9 @@ TEST(ProgressComplete, StepsFromThePositionToTheFullBarThenClears)
     for (const Case& c : cases) {
         RecordingCanvas canvas(&img);
         TProgressDraw pd;
+        // The timer runs from the bar's creation to its first tick, and a tick inside the
+        // loop would draw the position once more: the steps are counted after it.
+        ASSERT_TRUE(zt_test::WaitFor([&] { return !pd.Timer->Enabled(); }));
         pd.ParentDraw(&canvas, 10, 0, 20);
         pd.SetActive(true);
         pd.SetPosition(c.from);

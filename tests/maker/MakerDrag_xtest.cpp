@@ -4,10 +4,10 @@
 // The offscreen platform runs no drag loop (QDrag::exec returns at once), so this program
 // runs on the xcb platform under a virtual X server (see CMakeLists.txt).
 #include "tests/maker/EditorFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCursor>
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -46,10 +46,13 @@ std::vector<std::string> DragAlong(TFrMain& m, QTreeWidgetItem* dragged, const s
     QCursor::setPos(m.mapToGlobal(along));
     std::vector<std::string> seen;
     bool inLoop = false;
-    QTimer steps;   // runs inside the drag's loop
-    steps.setSingleShot(true);
+    // Looks until the drag's loop runs (on a busy machine the press and the first moves may
+    // take longer than any fixed delay), then moves and releases inside it.
+    QTimer steps;
     QObject::connect(&steps, &QTimer::timeout, [&] {
-        inLoop = m.TreeMain->findChild<QDrag*>() != nullptr;
+        if (!m.TreeMain->findChild<QDrag*>()) return;
+        steps.stop();
+        inLoop = true;
         QTest::mouseMove(window, along + QPoint(1, 0));
         seen.push_back(DragCursor());
         for (const QPoint& p : spots) {
@@ -58,7 +61,7 @@ std::vector<std::string> DragAlong(TFrMain& m, QTreeWidgetItem* dragged, const s
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(m, spots.back()));
     });
-    steps.start(50);
+    steps.start(20);
     QTest::mousePress(window, Qt::LeftButton, {}, press);
     QTest::mouseMove(window, press + QPoint(1, 0));
     QTest::mouseMove(window, along);   // starts the drag; returns when it is over
@@ -91,14 +94,10 @@ TEST(MakerDragUnderX, ARealDragMovesTheNodeWhereTheDropIsTaken)
         SCOPED_TRACE(c.name);
         EditorSetup s;
         ShowBaseOpen(s.m);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.m));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.m, 60000));
         // The window's layout settles once it is on the screen: the menu bar takes its place
         // above the tool bar and the tree.
-        QElapsedTimer settling;
-        settling.start();
-        while (s.m.centralWidget()->y() == 0 && settling.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_GT(s.m.centralWidget()->y(), 0);
+        ASSERT_TRUE(WaitFor([&] { return s.m.centralWidget()->y() > 0; }, 60000));
         std::vector<QPoint> spots;
         for (const auto& [place, spot] : c.path) spots.push_back(PointOn(s.m, place.empty() ? nullptr : NodeAt(s.m, place), spot));
         if (c.answer) s.dialogs.Box(c.answer);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 #include "maker/OpenRules.h"
 #include "maker/TFrOpen.h"
@@ -513,6 +515,57 @@ TEST_F(FrOpenOnABigFolder, EveryEntryHasItsPlaceAndLongNamesAreWhole)
         }
     }
     EXPECT_EQ(places.size(), static_cast<size_t>(d.LV->Count()));   // none on top of another
+}
+
+// Whether every entry of the list has a place of its own, none on top of another.
+bool EveryEntryPlaced(const TFrOpen& d)
+{
+    std::set<std::pair<int, int>> places;
+    for (int i = 0; i < d.LV->Count(); ++i) {
+        const QRect r = d.LV->visualItemRect(d.LV->item(i));
+        if (!r.isValid()) return false;
+        places.insert({r.x(), r.y()});
+    }
+    return places.size() == static_cast<size_t>(d.LV->Count());
+}
+
+TEST_F(FrOpenOnABigFolder, AListingLaysTheListOutOnceNotOncePerEntry)
+{
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == 5 && !d.Listing() && EveryEntryPlaced(d); }));
+    // The dialog opened again on the big folder: the list on the screen would lay itself out
+    // at every entry it gets.
+    d.FCurrentDir = f.big;
+    const int before = d.LV->LayoutPasses();
+    d.FormActivate();
+    ASSERT_EQ(d.LV->Count(), BigFolder::kFiles + 1);
+    ASSERT_TRUE(WaitFor([&] { return d.LV->LayoutPasses() > before && EveryEntryPlaced(d); }));
+    QApplication::processEvents();
+    // One pass for the entries, and one more as the list's scroll bar comes up.
+    EXPECT_LE(d.LV->LayoutPasses() - before, 2);
+}
+
+TEST_F(FrOpenOnABigFolder, AListingThatFailsLeavesTheListWorking)
+{
+    d.FCurrentDir = f.big;
+    d.show();
+    ASSERT_TRUE(WaitFor([&] { return d.LV->Count() == BigFolder::kFiles + 1 && !d.Listing(); }));
+    // The listing fails part-way: a handler of the list's entries throws at the 50th.
+    int added = 0;
+    const auto failing = QObject::connect(d.LV->model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (++added == 50) throw std::runtime_error("listing failed");
+    });
+    EXPECT_THROW(d.Refresh1Click(), std::runtime_error);
+    QObject::disconnect(failing);
+    EXPECT_FALSE(d.Listing());
+    EXPECT_FALSE(d.LV->Updating());
+
+    // The next listing fills the list, and the list lays its entries out.
+    const int before = d.LV->LayoutPasses();
+    d.Refresh1Click();
+    EXPECT_EQ(d.LV->Count(), BigFolder::kFiles + 1);
+    EXPECT_TRUE(d.PSearch->isHidden());
+    EXPECT_TRUE(WaitFor([&] { return d.LV->LayoutPasses() > before && EveryEntryPlaced(d); }));
 }
 
 TEST_F(FrOpen, InPlaceEditingIsRefused)

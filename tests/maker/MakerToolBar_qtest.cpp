@@ -75,7 +75,8 @@ TEST(MakerToolBar, EveryButtonRunsItsOwnCommand)
     const Row rows[] = {
         {"TBNew", "", [](ToolBarSetup& s, std::string&) { s.dialogs.Box(ui::mrNo); }, "",
          "message box(Do you want to save changes?)", ""},
-        {"TBOpen", "", [](ToolBarSetup& s, std::string&) { s.dialogs.OpenFile(false); }, before, "open-file picker(Open)", ""},
+        {"TBOpen", "", [](ToolBarSetup& s, std::string&) { s.dialogs.Box(ui::mrNo).OpenFile(false); }, before,
+         "message box(Do you want to save changes?), open-file picker(Open)", ""},
         {"TBSave", "", [](ToolBarSetup& s, std::string&) { s.dialogs.Box(ui::mrOK); }, before,
          "message box(doc.ztb saved successfully)", ""},
         {"TBSaveAs", "", [](ToolBarSetup& s, std::string&) { s.dialogs.SaveFile(false); }, before, "save-file picker(Save As)", ""},

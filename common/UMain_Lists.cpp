@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "common/UMain_Files.h"
+#include "platform/rtl/Descriptor.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/IniFiles.h"
@@ -150,17 +151,10 @@ void TULists::AddToFile(const std::string& FileName, const std::string& Line)
         if (last != '\n' && last != '\r') text += "\r\n";
     }
     text += Line + "\r\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            rtl::RaiseWriteError();
-        }
-        done += static_cast<size_t>(n);
-    }
+    const int64_t length = static_cast<int64_t>(text.size());
+    const bool written = rtl::WriteAll(fd, text.data(), length) == length;
     ::close(fd);
+    if (!written) rtl::RaiseWriteError();
 }
 
 void TULists::NewFile(const std::string& FileName, const std::vector<std::string>& Lines)

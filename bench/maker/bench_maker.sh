@@ -9,8 +9,5 @@
 # Save must have written the document. A missed target gives a non-zero exit status.
 #   bench/maker/bench_maker.sh <build folder> [rounds]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-rounds=${2:-7}
-tool="$build/bench/zt_maker_bench"
-[ -x "$tool" ] || { echo "bench_maker: $tool missing (build the zt_maker_bench target)" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen "$tool" "$rounds"
+. "$(dirname "$0")/../offscreen.sh"
+run_offscreen_bench maker 7 "$@"

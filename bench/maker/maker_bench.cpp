@@ -15,6 +15,8 @@
 // Prints the medians and exits with 1 when a target is missed.
 //   zt_maker_bench [rounds]
 #include "bench/PrivateHome.h"
+#include "bench/QuietDesktop.h"
+#include "bench/Timing.h"
 #include "maker/TFrMain.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -26,7 +28,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -38,40 +39,12 @@
 #include <sys/stat.h>
 #include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
 namespace {
-
-// Every box answered at once: OK, or Yes for a question.
-class SilentDialogs : public ui::IDialogs {
-public:
-    int MessageBox(const std::string&, const std::string&, ui::BoxIcon, ui::BoxButtons buttons) override
-    {
-        return buttons == ui::BoxButtons::OK ? ui::mrOK : ui::mrYes;
-    }
-    bool InputQuery(const std::string&, const std::string&, std::string&, bool) override { return false; }
-    bool OpenFile(const std::string&, const std::vector<ui::FileFilter>&, const std::string&, std::string&) override
-    {
-        return false;
-    }
-    bool SaveFile(const std::string&, const std::vector<ui::FileFilter>&, const std::string&, std::string&) override
-    {
-        return false;
-    }
-    bool SelectFolder(const std::string&, std::string&) override { return false; }
-    int ShowModal(QDialog&) override { return 0; }
-};
-
-// The desktop's database tools are not started from a benchmark.
-class NoLauncher : public win::ILauncher {
-public:
-    bool Start(const std::vector<std::string>&, const std::string&) override { return true; }
-    int Run(const std::vector<std::string>&, std::string*) override { return 0; }
-};
 
 // A menu tree of n entries: top-level groups holding links (a third with a shortcut),
 // lines and sub-groups down to the fourth level.
@@ -113,33 +86,6 @@ std::string Picture(size_t size, unsigned seed)
     std::string bytes(size, '\0');
     for (char& c : bytes) c = static_cast<char>(rng());
     return bytes;
-}
-
-double WallMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Process CPU time: what the work costs, whatever else the shared machine runs meanwhile.
-double CpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double TimeMs(double (*clock)(), const std::function<void()>& fn)
-{
-    const double start = clock();
-    fn();
-    return clock() - start;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void Tar(const std::string& archive, const std::string& folder)
@@ -230,9 +176,9 @@ int main(int argc, char** argv)
     const std::string root = temp.path().toStdString();
     bench::UsePrivateFolders(root);
     ui::TApplication app(argc, argv);
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     ui::SetDialogs(&dialogs);
-    NoLauncher launcher;
+    bench::NoLauncher launcher;
     win::SetLauncher(&launcher);
 
     maker::TFrMain main(root + "/app/ZTMaker");
@@ -258,24 +204,26 @@ int main(int argc, char** argv)
             main.PreviewBridge().Sync();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             DropFromCache(openDocs[i]);
-            const double wall = WallMs();
-            const double cpu = TimeMs(CpuMs, [&] { openDocument(openDocs[i]); });
+            const double wall = bench::WallMs();
+            const double cpu = bench::TimeMs(bench::CpuMs, [&] { openDocument(openDocs[i]); });
             if (round < 0) continue;
-            openWall[i].push_back(WallMs() - wall);
+            openWall[i].push_back(bench::WallMs() - wall);
             openCpu[i].push_back(cpu);
         }
     }
     std::printf("Open, the tree alone (medians of %d rounds)\n", openRounds);
     std::printf("entries   CPU ms   wall ms\n");
-    for (int i = 0; i < 2; ++i) std::printf("%7d %8.1f %9.1f\n", openSizes[i], Median(openCpu[i]), Median(openWall[i]));
-    const double growth = Median(openCpu[1]) / Median(openCpu[0]);
+    for (int i = 0; i < 2; ++i)
+        std::printf("%7d %8.1f %9.1f\n", openSizes[i], bench::Median(openCpu[i]), bench::Median(openWall[i]));
+    const double growth = bench::Median(openCpu[1]) / bench::Median(openCpu[0]);
     std::printf("open 40,000 / open 10,000 (CPU): %.2f (target: at most 4.8)\n", growth);
     if (growth > 4.8) {
         std::printf("  missed: Open grows faster than the tree\n");
         ok = false;
     }
-    if (Median(openCpu[0]) >= 500) {
-        std::printf("  missed: Open of 10,000 entries takes %.1f ms (target: under 500 ms)\n", Median(openCpu[0]));
+    const double open10000 = bench::Median(openCpu[0]);
+    if (open10000 >= 500) {
+        std::printf("  missed: Open of 10,000 entries takes %.1f ms (target: under 500 ms)\n", open10000);
         ok = false;
     }
 
@@ -303,7 +251,7 @@ int main(int argc, char** argv)
                 const int j = (round + 1 + k) % 3;
                 ::sync();
                 const FileStamp before = Stamp(saved);
-                const double t = TimeMs(WallMs, step[j]);
+                const double t = bench::TimeMs(bench::WallMs, step[j]);
                 if (round >= 0) steps[j].push_back(t);
                 if (j != 0) continue;
                 // A Save that wrote nothing (a failure answered by a box) would time nothing.
@@ -315,8 +263,9 @@ int main(int argc, char** argv)
                 }
             }
         }
-        const double ratio = Median(steps[0]) / Median(steps[1]);
-        std::printf("%7d %9.1f %20.1f %13.2f %17.1f\n", n, Median(steps[0]), Median(steps[1]), ratio, Median(steps[2]));
+        const double ratio = bench::Median(steps[0]) / bench::Median(steps[1]);
+        std::printf("%7d %9.1f %20.1f %13.2f %17.1f\n", n, bench::Median(steps[0]), bench::Median(steps[1]), ratio,
+                    bench::Median(steps[2]));
         if (ratio > 1.5) {
             std::printf("  missed: Save of %d entries takes %.2f times the flushed anchor (target: at most 1.5)\n", n, ratio);
             ok = false;

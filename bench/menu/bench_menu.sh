@@ -5,8 +5,5 @@
 # 10,000 entries through the bridge under 100 ms). Exits non-zero when a target is missed.
 #   bench/menu/bench_menu.sh <build folder> [rounds]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-rounds=${2:-41}
-tool="$build/bench/zt_menu_bench"
-[ -x "$tool" ] || { echo "bench_menu: $tool missing (build the zt_menu_bench target)" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen "$tool" "$rounds"
+. "$(dirname "$0")/../offscreen.sh"
+run_offscreen_bench menu 41 "$@"

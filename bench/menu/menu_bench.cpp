@@ -4,6 +4,7 @@
 // ratios of the two sizes: medians of the rounds, in CPU time, the two sizes alternating.
 // Exits with 1 when a target is missed.
 //   zt_menu_bench [rounds]
+#include "bench/Timing.h"
 #include "menu/FlatMenu.h"
 #include "menu/dinamic_menu.h"
 #include "platform/ui/MenuBridge.h"
@@ -17,11 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -57,28 +56,6 @@ std::string Generate(int n, unsigned seed)
     return out;
 }
 
-// Process CPU time: what the work costs, whatever else the shared machine runs meanwhile.
-double CpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double TimeMs(const std::function<void()>& fn)
-{
-    const double start = CpuMs();
-    fn();
-    return CpuMs() - start;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The times of every round of one file.
 struct Samples {
     std::vector<double> model, bridge, filled;
@@ -91,7 +68,7 @@ void MeasureOnce(const std::string& file, Samples& s)
     {
         ui::TMainMenu menu;
         TDinamicMenu dm(&menu, false, false, nullptr);
-        s.model.push_back(TimeMs([&] { dm.LoadFromFile(file, '\t'); }));
+        s.model.push_back(bench::TimeMs(bench::CpuMs, [&] { dm.LoadFromFile(file, '\t'); }));
     }
     {
         QMainWindow window;
@@ -99,7 +76,7 @@ void MeasureOnce(const std::string& file, Samples& s)
         TFlatMenu flat;
         flat.AssignedMenus().Add()->SetMenu(&menu);
         std::unique_ptr<ui::TMenuBridge> b;
-        s.bridge.push_back(TimeMs([&] {
+        s.bridge.push_back(bench::TimeMs(bench::CpuMs, [&] {
             TDinamicMenu dm(&menu, false, false, nullptr);
             dm.LoadFromFile(file, '\t');
             flat.HookMenuItem(menu.Items(), true);
@@ -108,7 +85,7 @@ void MeasureOnce(const std::string& file, Samples& s)
             window.setMenuBar(b->MenuBar());
             b->Sync();
         }));
-        s.filled.push_back(TimeMs([&] { b->PopulateAll(); }));
+        s.filled.push_back(bench::TimeMs(bench::CpuMs, [&] { b->PopulateAll(); }));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -147,11 +124,11 @@ int main(int argc, char** argv)
     }
     double model[2], bridge[2];
     for (int i = 0; i < 2; ++i) {
-        model[i] = Median(samples[i].model);
-        bridge[i] = Median(samples[i].bridge);
+        model[i] = bench::Median(samples[i].model);
+        bridge[i] = bench::Median(samples[i].bridge);
         std::printf("%6d entries: model %8.2f ms   model, flat menu and bridge %8.2f ms"
                     "   (then filling every submenu %8.2f ms)\n",
-                    sizes[i], model[i], bridge[i], Median(samples[i].filled));
+                    sizes[i], model[i], bridge[i], bench::Median(samples[i].filled));
     }
     std::printf("(medians of %d rounds, CPU time of the process)\n", rounds);
     const double modelRatio = model[1] / model[0];

@@ -6,8 +6,5 @@
 # non-zero when a target is missed.
 #   bench/menubar/bench_menubar.sh <build folder> [rounds]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-rounds=${2:-9}
-tool="$build/bench/zt_menubar_bench"
-[ -x "$tool" ] || { echo "bench_menubar: $tool missing (build the zt_menubar_bench target)" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen "$tool" "$rounds"
+. "$(dirname "$0")/../offscreen.sh"
+run_offscreen_bench menubar 9 "$@"

@@ -8,6 +8,8 @@
 // entries, and 10,000 entries within 2 s. A missed target gives a non-zero exit status.
 //   zt_menubar_bench [rounds] [smaller size] [larger size] [browser]   (browser: ZTBrowser alone)
 #include "bench/PrivateHome.h"
+#include "bench/QuietDesktop.h"
+#include "bench/Timing.h"
 #include "browser/TMain.h"
 #include "maker/TFrMain.h"
 #include "platform/ui/Application.h"
@@ -25,41 +27,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// Every box answered at once: OK, or Yes for a question.
-class SilentDialogs : public ui::IDialogs {
-public:
-    int MessageBox(const std::string&, const std::string&, ui::BoxIcon, ui::BoxButtons buttons) override
-    {
-        return buttons == ui::BoxButtons::OK ? ui::mrOK : ui::mrYes;
-    }
-    bool InputQuery(const std::string&, const std::string&, std::string&, bool) override { return false; }
-    bool OpenFile(const std::string&, const std::vector<ui::FileFilter>&, const std::string&, std::string&) override
-    {
-        return false;
-    }
-    bool SaveFile(const std::string&, const std::vector<ui::FileFilter>&, const std::string&, std::string&) override
-    {
-        return false;
-    }
-    bool SelectFolder(const std::string&, std::string&) override { return false; }
-    int ShowModal(QDialog&) override { return 0; }
-};
-
-// The desktop's database tools are not started from a benchmark.
-class NoLauncher : public win::ILauncher {
-public:
-    bool Start(const std::vector<std::string>&, const std::string&) override { return true; }
-    int Run(const std::vector<std::string>&, std::string*) override { return 0; }
-};
 
 // A menu tree of n top-level entries: every fifth a group holding one link with a shortcut,
 // every fifth a line, the others links.
@@ -93,28 +66,6 @@ std::string MakeDocument(const std::string& folder, int n)
     return doc;
 }
 
-// Process CPU time: what the work costs, whatever else the shared machine runs meanwhile.
-double CpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double TimeMs(const std::function<void()>& fn)
-{
-    const double start = CpuMs();
-    fn();
-    return CpuMs() - start;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The window as a user sees it: pending events handled, then painted once.
 void Settle(QWidget& window)
 {
@@ -143,9 +94,9 @@ int main(int argc, char** argv)
     setenv("QTWEBENGINE_CHROMIUM_FLAGS",
            "--disable-background-networking --disable-component-update --disable-sync --no-first-run --disable-quic", 0);
     ui::TApplication app(argc, argv);
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     ui::SetDialogs(&dialogs);
-    NoLauncher launcher;
+    bench::NoLauncher launcher;
     win::SetLauncher(&launcher);
 
     // One program folder per size, each holding its document (ZTBrowser takes the one beside it).
@@ -164,7 +115,7 @@ int main(int argc, char** argv)
         maker.PreviewBridge().Sync();
         Settle(maker);
         ReleaseDeferred();
-        return TimeMs([&] {
+        return bench::TimeMs(bench::CpuMs, [&] {
             maker.OpenFile(docs[i]);
             maker.PreviewBridge().Sync();
             Settle(maker);
@@ -172,7 +123,7 @@ int main(int argc, char** argv)
     };
     auto browserStart = [&](int i) {
         std::unique_ptr<browser::TMain> window;
-        const double ms = TimeMs([&] {
+        const double ms = bench::TimeMs(bench::CpuMs, [&] {
             window = std::make_unique<browser::TMain>(folders[i] + "/");
             window->show();
             Settle(*window);
@@ -198,7 +149,7 @@ int main(int argc, char** argv)
     std::printf("CPU ms, medians of %d rounds   %d top-level entries   %d top-level entries   ratio\n", rounds, sizes[0],
                 sizes[1]);
     auto report = [&](const char* name, const std::vector<double>* ms) {
-        const double small = Median(ms[0]), large = Median(ms[1]), ratio = large / small;
+        const double small = bench::Median(ms[0]), large = bench::Median(ms[1]), ratio = large / small;
         std::printf("%-30s %21.1f %22.1f %7.2f\n", name, small, large, ratio);
         if (ratio > 2.3) {
             std::printf("  missed: %s grows faster than the menu (target: ratio at most 2.3)\n", name);

@@ -4,8 +4,5 @@
 # 20,000 files at most 3 times 10,000. A missed target gives a non-zero exit status.
 #   bench/open/bench_open.sh <build folder> [rounds]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-rounds=${2:-5}
-tool="$build/bench/zt_open_bench"
-[ -x "$tool" ] || { echo "bench_open: $tool missing (build the zt_open_bench target)" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen "$tool" "$rounds"
+. "$(dirname "$0")/../offscreen.sh"
+run_offscreen_bench open 5 "$@"

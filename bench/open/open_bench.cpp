@@ -7,6 +7,8 @@
 // gives 4). A second argument lists other sizes: n and 2n files (the targets stay).
 //   zt_open_bench [rounds] [n]
 #include "bench/PrivateHome.h"
+#include "bench/QuietDesktop.h"
+#include "bench/Timing.h"
 #include "maker/TFrOpen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -30,13 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The desktop's database tools are not started from a benchmark.
-class NoLauncher : public win::ILauncher {
-public:
-    bool Start(const std::vector<std::string>&, const std::string&) override { return true; }
-    int Run(const std::vector<std::string>&, std::string*) override { return 0; }
-};
 
 constexpr double kLimitMs = 20000;   // a listing still running then is ended
 
@@ -92,12 +87,6 @@ double TimeListing(const std::string& appDir, const std::string& dir, int expect
     return last.isValid() ? ms : -1;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,7 +99,7 @@ int main(int argc, char** argv)
     ::mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ui::TApplication app(argc, argv);
-    NoLauncher launcher;
+    bench::NoLauncher launcher;
     win::SetLauncher(&launcher);
 
     const std::string appDir = root + "/app/";
@@ -140,9 +129,9 @@ int main(int argc, char** argv)
     if (!ok) return 1;
 
     std::printf("files   listing ms\n");
-    for (size_t i = 0; i < sizes.size(); ++i) std::printf("%5d %12.1f\n", sizes[i], Median(times[i]));
-    const double first = Median(times[0]);
-    const double growth = Median(times[1]) / first;
+    for (size_t i = 0; i < sizes.size(); ++i) std::printf("%5d %12.1f\n", sizes[i], bench::Median(times[i]));
+    const double first = bench::Median(times[0]);
+    const double growth = bench::Median(times[1]) / first;
     std::printf("listing %d / listing %d: %.2f (target: at most 3)\n", sizes[1], sizes[0], growth);
     if (first >= 1000) {
         std::printf("  missed: listing %d files takes %.0f ms (target: under 1000)\n", sizes[0], first);

@@ -30,6 +30,19 @@ int64_t ReadUpTo(int Fd, void* Buffer, int64_t Count)
     return done;
 }
 
+int64_t WriteAll(int Fd, const void* Buffer, int64_t Count)
+{
+    int64_t done = 0;
+    auto* p = static_cast<const char*>(Buffer);
+    while (done < Count) {
+        const ssize_t n = ::write(Fd, p + done, static_cast<size_t>(Count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
 bool ReadToEnd(int Fd, std::string& Text, size_t Limit)
 {
     char buf[65536];

@@ -1,7 +1,8 @@
-// Open file descriptors: owning one, reading from one, locking one.
+// Open file descriptors: owning one, reading from and writing to one, locking one.
 //
-// Every read loop and every file lock of the programs goes through these routines, so that a
-// signal that interrupts a read or a wait (EINTR) is taken up again in one place.
+// Every read and write loop and every file lock of the programs goes through these routines,
+// so that a signal that interrupts a read, a write or a wait (EINTR) is taken up again in one
+// place.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,10 @@ int64_t ReadUpTo(int Fd, void* Buffer, int64_t Count);
 // fails, or (errno EFBIG) when the file holds more than Limit bytes; Text then holds what was
 // read.
 bool ReadToEnd(int Fd, std::string& Text, size_t Limit = SIZE_MAX);
+
+// Writes Count bytes from Buffer to Fd. The count written, which is short only when a write
+// fails (errno tells why) or writes nothing.
+int64_t WriteAll(int Fd, const void* Buffer, int64_t Count);
 
 enum class TLockKind { Shared, Exclusive };
 enum class TLockWait { Wait, NoWait };

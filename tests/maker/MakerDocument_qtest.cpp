@@ -92,6 +92,21 @@ void SaveAs(MakerSetup& s, TFrMain& m, const std::string& file)
     m.TBSaveAsClick();
 }
 
+// The document doc.ztb in the documents' folder, saved with the group "Old", and the window
+// changed since (the group "New" added): the document and the bytes it was saved with.
+struct SavedThenChanged {
+    std::string doc, bytes;
+};
+SavedThenChanged SaveThenChange(MakerSetup& s, TFrMain& m)
+{
+    AddEntry(m, nullptr, ikMenuGroup, "Old");
+    const std::string doc = s.Docs() + "/doc.ztb";
+    SaveAs(s, m, doc);
+    SavedThenChanged saved {doc, ReadFile(doc)};
+    AddEntry(m, nullptr, ikMenuGroup, "New");
+    return saved;
+}
+
 // Lowers this thread's effective capabilities so that folder permissions hold for root too;
 // they come back when it goes.
 class WithoutFileOverride {
@@ -409,11 +424,7 @@ TEST(MakerDocument, AFailingSaveLeavesTheOldDocumentByteForByteAndNoOtherFile)
         SCOPED_TRACE(c.name);
         MakerSetup s;
         TFrMain& m = s.Start();
-        AddEntry(m, nullptr, ikMenuGroup, "Old");
-        const std::string doc = s.Docs() + "/doc.ztb";
-        SaveAs(s, m, doc);
-        const std::string oldBytes = ReadFile(doc);
-        AddEntry(m, nullptr, ikMenuGroup, "New");
+        const auto [doc, oldBytes] = SaveThenChange(s, m);
         {
             WithoutFileOverride asUser;
             c.breakIt(s, m);
@@ -461,11 +472,7 @@ TEST(MakerDocument, ASaveOverTheFileSizeLimitIsReportedAndTheProgramGoesOn)
 
     MakerSetup s;
     TFrMain& m = s.Start();
-    AddEntry(m, nullptr, ikMenuGroup, "Old");
-    const std::string doc = s.Docs() + "/doc.ztb";
-    SaveAs(s, m, doc);
-    const std::string oldBytes = ReadFile(doc);
-    AddEntry(m, nullptr, ikMenuGroup, "New");
+    const auto [doc, oldBytes] = SaveThenChange(s, m);
     WriteFile(m.TempDir + "big.jpg", std::string(200000, 'b'));
     rlimit limit {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);

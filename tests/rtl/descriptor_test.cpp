@@ -1,5 +1,5 @@
-// Reading and locking through descriptors: the limit, the end of the file, and signals that
-// interrupt a read or a wait.
+// Reading, writing and locking through descriptors: the limit, the end of the file, and
+// signals that interrupt a read, a write or a wait.
 #include "platform/rtl/Descriptor.h"
 #include "tests/support/TempDir.h"
 
@@ -103,6 +103,28 @@ TEST(Descriptor, AReadInterruptedBySignalsGoesOnToTheEnd)
     writer.join();
     EXPECT_TRUE(ok);
     EXPECT_EQ(got, "late");
+}
+
+// A write larger than the pipe holds blocks until the reader drains it; the signals that
+// interrupt it meanwhile lose no byte, and every byte arrives once.
+TEST(Descriptor, AWriteInterruptedBySignalsWritesEveryByte)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    rtl::TFd in(fds[0]), out(fds[1]);
+    std::string text(1 << 20, '\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 251);
+    std::string got;
+    bool readOk = false;
+    Interrupter signals;
+    std::thread reader = signals.Start(::pthread_self(), 3, [&] { readOk = rtl::ReadToEnd(in.Get(), got); });
+    const int64_t written = rtl::WriteAll(out.Get(), text.data(), static_cast<int64_t>(text.size()));
+    out.Reset();
+    reader.join();
+    EXPECT_EQ(written, static_cast<int64_t>(text.size()));
+    EXPECT_TRUE(readOk);
+    EXPECT_TRUE(got == text);
+    EXPECT_EQ(rtl::WriteAll(-1, "x", 1), 0);
 }
 
 TEST(Descriptor, LockWaitsThroughSignalsOrGivesUpAtOnce)

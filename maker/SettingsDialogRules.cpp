@@ -71,7 +71,8 @@ std::string PrefixedStart(const std::string& Url, bool Local)
 
 std::string SettingsFieldsError(const TSettingsFields& Fields)
 {
-    if (HasForbiddenChar(Fields.Title) || HasForbiddenChar(Fields.Url)) return BadCharMessage;
+    for (const std::string* text : {&Fields.Title, &Fields.Url, &Fields.Width, &Fields.Height})
+        if (HasForbiddenChar(*text)) return BadCharMessage;
     return {};
 }
 

@@ -40,10 +40,10 @@ TSettingsFields ReadSettingsFields(const TUSettings& Settings);
 // a local file stay as they are.
 std::string PrefixedStart(const std::string& Url, bool Local);
 
-// What Ok refuses, as the author is told it; empty when the fields may be written. A title or
-// start page holding TAB, CR, LF or byte 1 would add a line of its own to the settings list
-// (or cut the value short): refused with the entry dialog's message, as that dialog refuses
-// such a title or target.
+// What Ok refuses, as the author is told it; empty when the fields may be written. A title,
+// start page, width or height holding TAB, CR, LF or byte 1 would add a line of its own to the
+// settings list (or cut the value short): refused with the entry dialog's message, as that
+// dialog refuses such a title or target.
 std::string SettingsFieldsError(const TSettingsFields& Fields);
 
 // The lines Ok writes, in their order, each only under its condition: "Logo=", "Splash=",

@@ -98,12 +98,13 @@ TEST(SettingsDialogRules, OkWritesTheLinesInTheirOrderEachUnderItsCondition)
     for (const auto& c : cases) EXPECT_EQ(SettingsLines(c.fields).Items(), c.lines) << c.what;
 }
 
-TEST(SettingsDialogRules, OkRefusesATitleOrStartPageThatALineCannotHold)
+TEST(SettingsDialogRules, OkRefusesATextThatALineCannotHold)
 {
     struct Case {
         const char* what;
         std::string title, url;
         bool refused;
+        std::string width = "", height = "";
     };
     const Case cases[] = {
         {"plain texts", "My browser = mine", "http://example.com/?a=1&b", false},
@@ -117,11 +118,18 @@ TEST(SettingsDialogRules, OkRefusesATitleOrStartPageThatALineCannotHold)
         {"CR LF at the end of the start page", "T", "pages\\a.htm\r\n", true},
         {"TAB in the start page", "T", "a\tb.htm", true},
         {"byte 1 in the start page", "T", "\x01", true},
+        {"a plain width and height", "T", "http://", false, "800", "600"},
+        {"LF in the width", "T", "http://", true, "800\nStart=file:///etc/passwd"},
+        {"TAB in the height", "T", "http://", true, "", "6\t00"},
+        {"CR in the height", "T", "http://", true, "600", "600\r"},
+        {"byte 1 in the width", "T", "http://", true, "\x01"},
     };
     for (const Case& c : cases) {
         TSettingsFields f = Fields("", false);
         f.Title = c.title;
         f.Url = c.url;
+        f.Width = c.width;
+        f.Height = c.height;
         EXPECT_EQ(SettingsFieldsError(f), c.refused ? BadCharMessage : "") << c.what;
     }
 }

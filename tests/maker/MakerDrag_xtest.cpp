@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,24 @@ std::string DragCursor()
     return "other";
 }
 
+// Notes the move the window gets when the pointer reaches a point of the screen.
+class PointerArrival : public QObject {
+public:
+    PointerArrival(QWindow* window, QPoint global) : global_(global) { window->installEventFilter(this); }
+    bool arrived = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->globalPosition().toPoint() == global_)
+            arrived = true;
+        return false;
+    }
+
+private:
+    QPoint global_;
+};
+
 // Presses on the dragged node and moves a little along it, which starts Qt's drag there; inside
 // the drag's loop the mouse goes over the node once more, then to each of the spots, and is
 // released on the last one. Returns the cursor shown at each spot, the node first.
@@ -42,8 +61,16 @@ std::vector<std::string> DragAlong(TFrMain& m, QTreeWidgetItem* dragged, const s
     const QRect row = m.TreeMain->visualItemRect(dragged);
     const QPoint press = InWindow(m, {row.left() + 2, row.center().y()});
     const QPoint along = press + QPoint(QGuiApplication::styleHints()->startDragDistance() + 2, 0);
-    // The drag's first position is where the pointer stands when it starts.
-    QCursor::setPos(m.mapToGlobal(along));
+    // The drag's first position is where the pointer stands when it starts. The X server
+    // reports the pointer's jump there as a move of its own, without a button, and in its own
+    // time; landing between the press's moves it would end the view's drag before it starts.
+    // So the press waits for it.
+    const QPoint start = m.mapToGlobal(along);
+    if (QCursor::pos() != start) {
+        PointerArrival arrival(window, start);
+        QCursor::setPos(start);
+        EXPECT_TRUE(WaitFor([&] { return arrival.arrived; }, 60000)) << "the pointer's move never reached the window";
+    }
     std::vector<std::string> seen;
     bool inLoop = false;
     // Looks until the drag's loop runs (on a busy machine the press and the first moves may

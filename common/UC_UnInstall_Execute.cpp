@@ -52,14 +52,6 @@ std::string LogPathFromCommandLine(const std::string& CommandLine)
 
 namespace {
 
-// The first n bytes of s, not splitting a UTF-8 sequence.
-std::string CutText(const std::string& s, size_t n)
-{
-    if (s.size() <= n) return s;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
-}
-
 std::string Resolved(const std::string& path)
 {
     if (path.empty()) return "";
@@ -130,11 +122,11 @@ void TUninstallList::AddLine(const std::string& S)
     // The two texts are only shown: a long one is cut. A path or key is never cut: an
     // over-long entry is skipped.
     if (tag == "[UImes 1]") {
-        ConfirmText = CutText(rest, MaxLogMessageText);
+        ConfirmText = rtl::CutUtf8(rest, MaxLogMessageText);
         return;
     }
     if (tag == "[UImes 2]") {
-        DoneText = CutText(rest, MaxLogMessageText);
+        DoneText = rtl::CutUtf8(rest, MaxLogMessageText);
         return;
     }
     if (rest.size() > MaxLogEntryText) return;

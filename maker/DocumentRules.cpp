@@ -52,13 +52,7 @@ std::string TreeDisplayText(const std::string& Text)
 std::string QuotedLineStart(const std::string& Text)
 {
     size_t at = 0;
-    for (size_t n = 0; n < LineQuoteLength && at < Text.size(); ++n) {
-        const auto lead = static_cast<unsigned char>(Text[at]);
-        const size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
-        size_t k = 1;
-        while (k < length && at + k < Text.size() && (static_cast<unsigned char>(Text[at + k]) & 0xC0) == 0x80) ++k;
-        at += k == length ? length : 1;
-    }
+    for (size_t n = 0; n < LineQuoteLength && at < Text.size(); ++n) at += rtl::CharLength(Text, at);
     return at >= Text.size() ? Text : Text.substr(0, at) + "...";
 }
 

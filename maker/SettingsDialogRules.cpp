@@ -17,15 +17,6 @@ bool Unstorable(unsigned char c)
     return c < 0x20 || c == 0x7F || c == '\\';
 }
 
-// The first bytes of s, at most max of them, never ending inside a UTF-8 character.
-std::string CutUtf8(const std::string& s, size_t max)
-{
-    if (s.size() <= max) return s;
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
-}
-
 // base + suffix + ext within what a pack item holds: base is shortened first; an extension
 // that leaves no room counts as part of the base.
 std::string Fitted(std::string base, const std::string& suffix, std::string ext)
@@ -36,7 +27,7 @@ std::string Fitted(std::string base, const std::string& suffix, std::string ext)
         base += ext;
         ext.clear();
     }
-    return CutUtf8(base, width - suffix.size() - ext.size()) + suffix + ext;
+    return rtl::CutUtf8(base, width - suffix.size() - ext.size()) + suffix + ext;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/KeyNames.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/QtText.h"
 
 #include <QFontDatabase>
@@ -71,18 +72,6 @@ QImage OnFace(const QImage& glyph, TColor face)
     QPainter p(&out);
     p.drawImage(0, 0, masked);
     return out;
-}
-
-// The number of bytes of the character that starts at i: a whole UTF-8 sequence, else one
-// byte (a text in the ANSI code page).
-size_t CharLength(const std::string& s, size_t i)
-{
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const size_t n = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
-    if (n == 1 || i + n > s.size()) return 1;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    return n;
 }
 
 } // namespace
@@ -479,7 +468,7 @@ void TFlatMenu::DrawItemText(TDraw& D, int X, std::string Text, bool RightAlign,
     if (hotkey == std::string::npos || hotkey >= shown.size()) return;
     const QFontMetrics fm(ui::ToQFont(c.Font));
     const int x0 = X + c.TextWidth(shown.substr(0, hotkey));
-    const int x1 = x0 + c.TextWidth(shown.substr(hotkey, CharLength(shown, hotkey)));
+    const int x1 = x0 + c.TextWidth(shown.substr(hotkey, rtl::CharLength(shown, hotkey)));
     const int underline = y + fm.ascent() + std::max(1, fm.underlinePos());
     c.Pen.Color = c.Font.Color;
     c.Pen.Width = 1;

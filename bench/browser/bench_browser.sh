@@ -9,7 +9,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-7}
 if [ -z "${ZT_BENCH_IN_X:-}" ]; then
-  exec env ZT_BENCH_IN_X=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build"
+  exec env ZT_BENCH_IN_X=1 "$(dirname "$0")/../../tests/support/in_xvfb.sh" 1280x1024x24 bash "$0" "$build"
 fi
 
 work=$(mktemp -d)

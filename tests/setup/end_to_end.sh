@@ -6,7 +6,7 @@
 # Every step waits for what it needs (a window shown and painted, a box gone, a program
 # ended), never for a fixed time.
 #   end_to_end.sh <product folder> <scratch parent folder> [screenshot folder]
-# Runs inside an X server (xvfb-run).
+# Runs inside an X server (tests/support/in_xvfb.sh).
 set -euo pipefail
 
 BIN=$1
@@ -40,6 +40,18 @@ visible_window() {
 find_window() {
     local end=$((SECONDS + LIMIT)) id
     until id=$(visible_window "$@"); do
+        [ $SECONDS -lt $end ] || fail "no window \"$1\""
+        sleep 0.05
+    done
+    echo "$id"
+}
+# As find_window, for the first window of the program started as process $1: fails at once
+# when the program ends before showing it.
+program_window() {
+    local pid=$1 end=$((SECONDS + LIMIT)) id
+    shift
+    until id=$(visible_window "$@"); do
+        ended "$pid" && fail "the program ended before its window \"$1\" showed"
         [ $SECONDS -lt $end ] || fail "no window \"$1\""
         sleep 0.05
     done
@@ -103,7 +115,7 @@ run_round() {
     "$BIN/Install" &
     local pid=$!
     local win box
-    win=$(find_window "Zentrel Browser installation")
+    win=$(program_window $pid "Zentrel Browser installation")
     wait_for "the installer painted" panel_shown "$win"
     shot "$round-install-window"
     # CB3's box at (290,206): clicked until it shows its check mark.
@@ -141,7 +153,7 @@ run_round() {
     grep -q "^Exec=.*ZTMaker" "$GROUP/ZTMaker ShortCut.desktop" || fail "the ZTMaker launcher does not start ZTMaker"
     ZENTREL_WINDOWS_DIR=$R/maker-windows "$INST/ZTMaker" &
     pid=$!
-    find_window "Zentrel Browser 1.0 - Untitled" > /dev/null
+    program_window $pid "Zentrel Browser 1.0 - Untitled" > /dev/null
     shot "$round-ztmaker-started"
     kill $pid; wait $pid || true
     grep -q "^Exec=\"\?$INST/ZTMaker\"\? %f" "$XDG_DATA_HOME/applications/zentrel-ZT_Maker.desktop" ||

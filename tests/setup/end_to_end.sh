@@ -37,26 +37,19 @@ visible_window() {
     done
     return 1
 }
-find_window() {
-    local end=$((SECONDS + LIMIT)) id
-    until id=$(visible_window "$@"); do
-        [ $SECONDS -lt $end ] || fail "no window \"$1\""
-        sleep 0.05
-    done
-    echo "$id"
-}
-# As find_window, for the first window of the program started as process $1: fails at once
-# when the program ends before showing it.
+# The window titled $2 (other than the windows given after it), shown by the program running as
+# process $1: fails at once when that program ends before showing it. An empty $1 watches none.
 program_window() {
     local pid=$1 end=$((SECONDS + LIMIT)) id
     shift
     until id=$(visible_window "$@"); do
-        ended "$pid" && fail "the program ended before its window \"$1\" showed"
+        [ -n "$pid" ] && ended "$pid" && fail "the program ended before its window \"$1\" showed"
         [ $SECONDS -lt $end ] || fail "no window \"$1\""
         sleep 0.05
     done
     echo "$id"
 }
+find_window() { program_window "" "$@"; }
 gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
 # The colour of one pixel of a window as "r,g,b" (0 to 255).
 pixel() {

@@ -20,7 +20,9 @@ bool BareScheme(const std::string& url)
 
 bool HasForbiddenChar(const std::string& Text)
 {
-    return Text.find_first_of(std::string("\t\r\n") + kField) != std::string::npos;
+    for (unsigned char c : Text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
 }
 
 TActiveMenuResult::TActiveMenuResult()

@@ -53,18 +53,20 @@ struct TEntryResult {
 // The title must be given; a link needs a target ("http://" or "https://" alone is none); a
 // hyperlink target that is no web address gets "http://" in front; the titles "Add" and "-"
 // become "Add " and "- " (those texts are the preview's "Add" entries and lines). Title and
-// target may not hold TAB, CR, LF or byte 1, which would break the menu tree file. A group
+// target may not hold a control character, which would break the menu tree file. A group
 // has neither target nor shortcut, nor has an entry that may carry no shortcut.
 TEntryResult CheckEntryInput(const TEntryInput& Input);
 
-// Whether a text holds TAB, CR, LF or byte 1: a line of the menu tree file or of the settings
-// list cannot hold them (they would end the line or the field, or start another one).
+// Whether a text holds a control character (bytes 0 to 31 and 127): a line of the menu tree
+// file or of the settings list cannot hold them. TAB, CR, LF and byte 1 would end the line or
+// the field, or start another one; a NUL makes the menu file unreadable and ends a settings
+// line for ZTBrowser; the others are no text an author means to type.
 bool HasForbiddenChar(const std::string& Text);
 
 // The messages of the checks.
 inline constexpr const char* NoTitleMessage = "Please enter item title";
 inline constexpr const char* NoUrlMessage = "Please enter URL";
 inline constexpr const char* BadCharMessage =
-    "The item title and the URL must not contain tabs, line breaks or the character with code 1.";
+    "The item title and the URL must not contain tabs, line breaks or other control characters.";
 
 } // namespace maker

@@ -41,9 +41,9 @@ TSettingsFields ReadSettingsFields(const TUSettings& Settings);
 std::string PrefixedStart(const std::string& Url, bool Local);
 
 // What Ok refuses, as the author is told it; empty when the fields may be written. A title,
-// start page, width or height holding TAB, CR, LF or byte 1 would add a line of its own to the
-// settings list (or cut the value short): refused with the entry dialog's message, as that
-// dialog refuses such a title or target.
+// start page, width or height holding a control character would add a line of its own to the
+// settings list or cut the value and the lines after it short (a NUL): refused with the entry
+// dialog's message, as that dialog refuses such a title or target.
 std::string SettingsFieldsError(const TSettingsFields& Fields);
 
 // The lines Ok writes, in their order, each only under its condition: "Logo=", "Splash=",

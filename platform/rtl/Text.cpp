@@ -61,8 +61,12 @@ size_t CharLength(const std::string& s, size_t i)
 std::string CutUtf8(const std::string& s, size_t max)
 {
     if (s.size() <= max) return s;
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    size_t n = 0;
+    while (n < s.size()) {
+        const size_t next = n + CharLength(s, n);
+        if (next > max) break;
+        n = next;
+    }
     return s.substr(0, n);
 }
 

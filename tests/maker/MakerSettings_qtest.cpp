@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -301,7 +302,7 @@ TEST(MakerSettings, TheStartPageModesAndThePrefixAtOk)
     }
 }
 
-TEST(MakerSettings, OkRefusesATitleOrStartPageWithALineBreakAndKeepsItForTheAuthor)
+TEST(MakerSettings, OkRefusesAFieldWithAControlCharacterAndKeepsItForTheAuthor)
 {
     struct Case {
         const char* what;
@@ -314,6 +315,10 @@ TEST(MakerSettings, OkRefusesATitleOrStartPageWithALineBreakAndKeepsItForTheAuth
         {"start page pasted with CR LF", &TFrSettings::EUrl, "http://a.example/\r\nTitle=x", true},
         {"title with a TAB", &TFrSettings::Etitle, "a\tb", false},
         {"start page with byte 1", &TFrSettings::EUrl, "http://a\x01(b)", false},
+        {"title pasted with a NUL", &TFrSettings::Etitle, QString::fromStdString(std::string("T\0Lost", 6)), true},
+        {"width pasted with a NUL", &TFrSettings::EresX, QString::fromStdString(std::string("800\0", 4)), true},
+        {"height with ESC", &TFrSettings::EresY, "600\x1b", false},
+        {"start page with DEL", &TFrSettings::EUrl, "http://a\x7f", false},
     };
     for (const Case& c : cases) {
         SettingsSetup s;
@@ -340,12 +345,16 @@ TEST(MakerSettings, OkRefusesATitleOrStartPageWithALineBreakAndKeepsItForTheAuth
         EXPECT_EQ(s.List(), list) << c.what;
 
         // Mended, it is written.
-        field->setText(field == s.d.Etitle ? "Mine" : "http://a.example/");
+        const std::map<QLineEdit*, std::pair<QString, Strings>> mended = {
+            {s.d.Etitle, {"Mine", {"Start=http://old.example/", "Title=Mine"}}},
+            {s.d.EUrl, {"http://a.example/", {"Start=http://a.example/", "Title=Old"}}},
+            {s.d.EresX, {"800", {"Start=http://old.example/", "Width=800", "Title=Old"}}},
+            {s.d.EresY, {"600", {"Start=http://old.example/", "Height=600", "Title=Old"}}},
+        };
+        field->setText(mended.at(field).first);
         QTest::mouseClick(s.d.Bok, Qt::LeftButton);
         EXPECT_FALSE(s.d.isVisible()) << c.what;
-        EXPECT_EQ(s.List(), field == s.d.Etitle ? (Strings{"Start=http://old.example/", "Title=Mine"})
-                                                : (Strings{"Start=http://a.example/", "Title=Old"}))
-            << c.what;
+        EXPECT_EQ(s.List(), mended.at(field).second) << c.what;
     }
 }
 

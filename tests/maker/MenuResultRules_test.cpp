@@ -100,6 +100,12 @@ TEST(EntryChecks, OkChecksAndWhatOkMakesOfTheInput)
         {"an LF in the target", {ikLocalFile, "P", "p\n.htm", "[None]", false}, bad.c_str(), {}},
         {"byte 1 in the title", {ikHyperlink, "a\x01(x)", "x", "[None]", false}, bad.c_str(), {}},
         {"byte 1 in the target", {ikHyperlink, "W", "http://x\x01(F2)", "[None]", false}, bad.c_str(), {}},
+        {"a NUL in the title", {ikMenuGroup, std::string("T\0Lost", 6), "", "[None]", false}, bad.c_str(), {}},
+        {"a NUL at the end of the target", {ikLocalFile, "P", std::string("p.htm\0", 6), "[None]", false}, bad.c_str(), {}},
+        {"ESC in the title", {ikLocalFile, "a\x1b[0m", "p", "[None]", false}, bad.c_str(), {}},
+        {"byte 31 in the target", {ikHyperlink, "W", "x\x1f.org", "[None]", false}, bad.c_str(), {}},
+        {"DEL in the title", {ikHyperlink, "a\x7f", "x.org", "[None]", false}, bad.c_str(), {}},
+        {"letters beyond ASCII and a C1 control in UTF-8 are text", {ikLocalFile, "\xc3\xb6\xc2\x85\xe2\x82\xac", "\xc3\xa9.htm", "[None]", false}, "", {"\xc3\xb6\xc2\x85\xe2\x82\xac", "\xc3\xa9.htm", ""}},
         {"a TAB in a group's hidden target is no matter", {ikMenuGroup, "G", "a\tb", "[None]", false}, "", {"G", "", ""}},
     };
     for (const Case& c : cases) {

@@ -109,7 +109,12 @@ TEST(SettingsDialogRules, OkRefusesATextThatALineCannotHold)
     const Case cases[] = {
         {"plain texts", "My browser = mine", "http://example.com/?a=1&b", false},
         {"empty fields", "", "", false},
-        {"other control characters and letters", "a\x02\x1b\x7f b \xc3\xb6", "pages\\a b.htm", false},
+        {"letters beyond ASCII and a C1 control in UTF-8", "a b \xc3\xb6 \xc2\x85", "pages\\\xc3\xa9 b.htm", false},
+        {"a NUL in the title", std::string("T\0Lost", 6), "http://", true},
+        {"ESC in the title", "a\x1b[0m", "http://", true},
+        {"DEL in the title", "a\x7f", "http://", true},
+        {"byte 2 in the start page", "T", "a\x02.htm", true},
+        {"a NUL at the end of the start page", "T", std::string("http://a/\0", 10), true},
         {"LF in the title", "Title\nStart=file:///etc/passwd", "http://", true},
         {"CR in the title", "a\rb", "http://", true},
         {"TAB in the title", "a\tb", "http://", true},
@@ -123,6 +128,8 @@ TEST(SettingsDialogRules, OkRefusesATextThatALineCannotHold)
         {"TAB in the height", "T", "http://", true, "", "6\t00"},
         {"CR in the height", "T", "http://", true, "600", "600\r"},
         {"byte 1 in the width", "T", "http://", true, "\x01"},
+        {"a NUL in the width", "T", "http://", true, std::string("8\0", 2)},
+        {"byte 31 in the height", "T", "http://", true, "", "\x1f"},
     };
     for (const Case& c : cases) {
         TSettingsFields f = Fields("", false);

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
@@ -252,11 +253,12 @@ TEST(FrMenu, OkChecks)
     struct Case {
         const char* name;
         int kind;
-        const char* title;
-        const char* url;
+        std::string title;
+        std::string url;
         const char* message;   // '' when accepted
-        const char* caption;   // the title box and Caption after Ok
-        const char* target;    // the target box and Url after Ok
+        std::string caption;   // the title box and Caption after Ok
+        std::string target;    // the target box and Url after Ok
+        bool paste = false;    // title and target pasted through the clipboard, as the author does
     };
     const std::string bad = maker::BadCharMessage;
     const Case cases[] = {
@@ -266,6 +268,10 @@ TEST(FrMenu, OkChecks)
         {"a TAB in the title", ikMenuGroup, "a\tb", "", bad.c_str(), "a\tb", ""},
         {"a line break in the target", ikLocalFile, "P", "p\r\n.htm", bad.c_str(), "P", "p\r\n.htm"},
         {"byte 1 in the title", ikHyperlink, "W\x01(x)", "x.org", bad.c_str(), "W\x01(x)", "x.org"},
+        {"a NUL pasted into the title", ikMenuGroup, std::string("T\0Lost", 6), "", bad.c_str(), std::string("T\0Lost", 6), "", true},
+        {"a NUL pasted into the target", ikLocalFile, "P", std::string("p.htm\0x", 7), bad.c_str(), "P", std::string("p.htm\0x", 7), true},
+        {"ESC in the target", ikHyperlink, "W", "x.org\x1b", bad.c_str(), "W", "x.org\x1b"},
+        {"DEL in the title", ikLocalFile, "\x7f", "p.htm", bad.c_str(), "\x7f", "p.htm"},
         {"the prefix is added", ikHyperlink, "W", "x.org", "", "W", "http://x.org"},
         {"a secure address keeps its scheme", ikHyperlink, "W", "HTTPS://x.org", "", "W", "HTTPS://x.org"},
         {"a local file is never prefixed", ikLocalFile, "P", "sub\\p.htm", "", "P", "sub\\p.htm"},
@@ -277,8 +283,16 @@ TEST(FrMenu, OkChecks)
         SCOPED_TRACE(c.name);
         DialogSetup s;
         TFrMenu& d = s.Open(c.kind, false);
-        d.ECap->setText(QString::fromStdString(c.title));
-        d.EURL->setText(QString::fromStdString(c.url));
+        for (const auto& [edit, text] : {std::pair {d.ECap, &c.title}, std::pair {d.EURL, &c.url}}) {
+            if (c.paste) {
+                edit->clear();
+                QApplication::clipboard()->setText(QString::fromStdString(*text));
+                edit->paste();
+            } else {
+                edit->setText(QString::fromStdString(*text));
+            }
+            ASSERT_EQ(Text(edit), *text);
+        }
         if (*c.message) s.dialogs.Box(ui::mrOK);
         d.Bok->click();
         EXPECT_EQ(Text(d.ECap), c.caption);

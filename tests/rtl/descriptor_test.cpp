@@ -7,12 +7,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <optional>
 #include <pthread.h>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,11 +26,51 @@ rtl::TFd OpenRead(const std::string& path) { return rtl::TFd(::open(path.c_str()
 std::atomic<int> gSignals{0};
 void CountSignal(int) { ++gSignals; }
 
-// Catches SIGUSR1 without SA_RESTART, so that a blocking call it interrupts fails with EINTR,
-// and sends it to one thread until that thread has taken `times` of them.
+// Waits, without a fixed time, until done() holds.
+template <class Done>
+void Until(Done done)
+{
+    while (!done()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// The first `count` arguments of the system call `nr` in which the thread `tid` of this process
+// sleeps (its state S, interruptible), as /proc shows them; nothing while the thread runs or
+// sleeps in another call. failed is set when /proc cannot tell.
+std::optional<std::vector<unsigned long long>> AsleepIn(pid_t tid, long nr, int count, bool& failed)
+{
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    std::ifstream stat(task + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        failed = true;
+        return std::nullopt;
+    }
+    const size_t name = line.rfind(')');   // the state follows the command name, which may hold blanks
+    if (name == std::string::npos || name + 2 >= line.size() || line[name + 2] != 'S') return std::nullopt;
+    std::ifstream call(task + "/syscall");
+    if (!call) {
+        failed = true;
+        return std::nullopt;
+    }
+    long number = -1;   // "running" reads as none
+    if (!(call >> number) || number != nr) return std::nullopt;
+    std::vector<unsigned long long> args(static_cast<size_t>(count));
+    for (auto& a : args) call >> std::hex >> a;
+    if (!call) failed = true;
+    return call ? std::optional(args) : std::nullopt;
+}
+
+// Catches SIGUSR1 without SA_RESTART, so that a blocking call it interrupts fails with EINTR
+// (or, when it moved some bytes already, returns their count). Start interrupts the calling
+// thread `times` times in the system call `nr`, each signal sent only once /proc shows the
+// thread asleep in that call, so that every signal takes the path under test and none is
+// spent before the call; then it waits to see the call made again, runs then() and stops.
+// Calls() are the call's first `count` arguments each time it was seen asleep: times + 1 of
+// them when every interruption was followed by the call again. Returned() tells it that the
+// thread's call returned, so that it stops waiting when no call comes again.
 class Interrupter {
 public:
-    Interrupter()
+    Interrupter(long nr, int count) : nr_(nr), count_(count)
     {
         struct sigaction sa {};
         sa.sa_handler = CountSignal;
@@ -34,22 +79,47 @@ public:
         ::sigaction(SIGUSR1, &sa, &old_);
         gSignals = 0;
     }
-    ~Interrupter() { ::sigaction(SIGUSR1, &old_, nullptr); }
-    // Interrupts target until it took `times` signals, then runs then().
-    template <class Then>
-    std::thread Start(pthread_t target, int times, Then then)
+    ~Interrupter()
     {
-        return std::thread([target, times, then] {
-            while (gSignals < times) {
+        if (thread_.joinable()) thread_.join();
+        ::sigaction(SIGUSR1, &old_, nullptr);
+    }
+    template <class Then>
+    void Start(int times, Then then)
+    {
+        const pthread_t target = ::pthread_self();
+        const auto tid = static_cast<pid_t>(::syscall(SYS_gettid));
+        thread_ = std::thread([this, target, tid, times, then] {
+            for (int k = 0; k <= times; ++k) {
+                std::optional<std::vector<unsigned long long>> args;
+                Until([&] { return returned_ || failed_ || (args = AsleepIn(tid, nr_, count_, failed_)).has_value(); });
+                if (!args) break;
+                calls_.push_back(*args);
+                if (k == times) break;
+                const int before = gSignals;
                 ::pthread_kill(target, SIGUSR1);
-                ::usleep(1000);
+                Until([&] { return gSignals > before; });
             }
             then();
         });
     }
+    void Returned() { returned_ = true; }
+    // What the interrupting thread saw, once it has ended.
+    const std::vector<std::vector<unsigned long long>>& Calls()
+    {
+        thread_.join();
+        EXPECT_FALSE(failed_) << "/proc shows no thread's system call";
+        return calls_;
+    }
 
 private:
+    long nr_;
+    int count_;
     struct sigaction old_ {};
+    std::thread thread_;
+    std::atomic<bool> returned_ {false};
+    bool failed_ = false;
+    std::vector<std::vector<unsigned long long>> calls_;
 };
 
 } // namespace
@@ -88,25 +158,32 @@ TEST(Descriptor, ReadToEndStopsAtTheLimitAndReadUpToAtTheEnd)
     EXPECT_FALSE(rtl::ReadToEnd(-1, got));
 }
 
+// Each signal interrupts the waiting read, which is made again with the same arguments.
 TEST(Descriptor, AReadInterruptedBySignalsGoesOnToTheEnd)
 {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     rtl::TFd in(fds[0]), out(fds[1]);
-    Interrupter signals;
-    std::thread writer = signals.Start(::pthread_self(), 3, [&out] {
+    Interrupter signals(SYS_read, 3);
+    signals.Start(3, [&out] {
         (void)!::write(out.Get(), "late", 4);
         out.Reset();
     });
     std::string got;
     const bool ok = rtl::ReadToEnd(in.Get(), got);
-    writer.join();
+    signals.Returned();
+    const auto calls = signals.Calls();
     EXPECT_TRUE(ok);
     EXPECT_EQ(got, "late");
+    EXPECT_EQ(gSignals.load(), 3);
+    ASSERT_EQ(calls.size(), 4u) << "the read was not made again after an interruption";
+    for (const auto& call : calls) EXPECT_EQ(call, calls[0]);
 }
 
-// A write larger than the pipe holds blocks until the reader drains it; the signals that
-// interrupt it meanwhile lose no byte, and every byte arrives once.
+// A write larger than the pipe holds blocks until the reader drains it. The first signal
+// interrupts it once it filled the pipe, so that it returns the bytes it moved; the others
+// interrupt the next write, which moved nothing and fails with EINTR. No byte is lost, and every
+// byte arrives once.
 TEST(Descriptor, AWriteInterruptedBySignalsWritesEveryByte)
 {
     int fds[2];
@@ -116,14 +193,25 @@ TEST(Descriptor, AWriteInterruptedBySignalsWritesEveryByte)
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 251);
     std::string got;
     bool readOk = false;
-    Interrupter signals;
-    std::thread reader = signals.Start(::pthread_self(), 3, [&] { readOk = rtl::ReadToEnd(in.Get(), got); });
+    Interrupter signals(SYS_write, 3);
+    signals.Start(3, [&] { readOk = rtl::ReadToEnd(in.Get(), got); });
     const int64_t written = rtl::WriteAll(out.Get(), text.data(), static_cast<int64_t>(text.size()));
+    signals.Returned();
     out.Reset();
-    reader.join();
+    const auto calls = signals.Calls();
     EXPECT_EQ(written, static_cast<int64_t>(text.size()));
     EXPECT_TRUE(readOk);
     EXPECT_TRUE(got == text);
+    EXPECT_EQ(gSignals.load(), 3);
+    ASSERT_EQ(calls.size(), 4u) << "the write did not go on after an interruption";
+    const auto start = reinterpret_cast<unsigned long long>(text.data());
+    EXPECT_EQ(calls[0], (std::vector<unsigned long long> {static_cast<unsigned long long>(fds[1]), start, text.size()}));
+    const unsigned long long moved = calls[1][1] - start;   // by the short write
+    EXPECT_GT(moved, 0u);
+    EXPECT_LT(moved, text.size());
+    EXPECT_EQ(calls[1][2], text.size() - moved);
+    EXPECT_EQ(calls[2], calls[1]);   // EINTR: nothing moved, the same write again
+    EXPECT_EQ(calls[3], calls[1]);
     EXPECT_EQ(rtl::WriteAll(-1, "x", 1), 0);
 }
 
@@ -141,9 +229,13 @@ TEST(Descriptor, LockWaitsThroughSignalsOrGivesUpAtOnce)
     EXPECT_FALSE(rtl::Lock(rtl::TFd(), rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait));
 
     // A waiting lock that signals interrupt waits on until the holder lets go.
-    Interrupter signals;
-    std::thread release = signals.Start(::pthread_self(), 3, [&held] { held.Reset(); });
+    Interrupter signals(SYS_flock, 2);
+    signals.Start(3, [&held] { held.Reset(); });
     const bool ok = rtl::Lock(other, rtl::TLockKind::Exclusive, rtl::TLockWait::Wait);
-    release.join();
+    signals.Returned();
+    const auto calls = signals.Calls();
     EXPECT_TRUE(ok);
+    EXPECT_EQ(gSignals.load(), 3);
+    ASSERT_EQ(calls.size(), 4u) << "the lock did not wait on after an interruption";
+    for (const auto& call : calls) EXPECT_EQ(call, calls[0]);
 }

@@ -1,6 +1,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Text.h"
 #include "tests/support/CompiledLocale.h"
 #include "tests/support/TempDir.h"
 
@@ -56,6 +57,58 @@ TEST(StringList, IndexErrorsAndFiles)
     back.LoadFromFile(t / "l.txt");
     EXPECT_EQ(back.Items(), l.Items());
     EXPECT_THROW(back.LoadFromFile(t / "none"), rtl::EFOpenError);
+}
+
+// One rule for both routines: a character is a whole UTF-8 sequence (a lead 0xC2 to 0xF4 and
+// its continuation bytes), else one byte of the ANSI code page (documents written on Windows).
+// Each row gives its characters' lengths; a cut at every width keeps exactly the characters
+// that fit, so every cut inside a character is tried.
+TEST(Text, CharLengthAndCutUtf8ReadOneCharacterAlike)
+{
+    struct Row {
+        const char* what;
+        std::string text;
+        std::vector<size_t> lengths;
+    };
+    const Row rows[] = {
+        {"ASCII", "ab", {1, 1}},
+        {"empty", "", {}},
+        {"ANSI letters", "caf\xE9 \xE9t\xE9", {1, 1, 1, 1, 1, 1, 1, 1}},
+        {"ANSI bytes of the continuation range", "\x85\x93x\x94\xBF", {1, 1, 1, 1, 1}},
+        {"a long ANSI text", std::string(300, '\x85'), std::vector<size_t>(300, 1)},
+        {"overlong lead 0xC0", "\xC0\xAF", {1, 1}},
+        {"overlong lead 0xC1", "a\xC1\xBF", {1, 1, 1}},
+        {"2 bytes", "a\xC3\xB6\xC2\x80", {1, 2, 2}},
+        {"3 bytes", "x\xE2\x82\xACy\xE0\xA4\x85", {1, 3, 1, 3}},
+        {"4 bytes", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBFz", {4, 4, 1}},
+        {"ANSI after UTF-8", "\xC3\xA9\xE9", {2, 1}},
+        {"a lone continuation byte before UTF-8", "\x80\xC3\xA9", {1, 2}},
+        {"2 bytes cut short at the end", "a\xC3", {1, 1}},
+        {"3 bytes cut short at the end", "a\xE2\x82", {1, 1, 1}},
+        {"4 bytes cut short at the end", "\xF0\x9F\x98", {1, 1, 1}},
+        {"a lead followed by no continuation", "\xE2\x82x\xC3\xC3\xB6", {1, 1, 1, 1, 2}},
+        {"no lead above 0xF4", "\xF5\x80\x80\x80\xFF", {1, 1, 1, 1, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<size_t> lengths;
+        for (size_t at = 0; at < r.text.size(); at += lengths.back()) lengths.push_back(rtl::CharLength(r.text, at));
+        EXPECT_EQ(lengths, r.lengths);
+        std::vector<size_t> wrong;   // the widths whose cut is wrong
+        std::string first;
+        for (size_t max = 0; max <= r.text.size() + 1; ++max) {
+            size_t fit = 0;
+            for (size_t n : r.lengths)
+                if (fit + n <= max) fit += n;
+                else break;
+            const std::string cut = rtl::CutUtf8(r.text, max);
+            if (cut == r.text.substr(0, fit)) continue;
+            if (wrong.empty())
+                first = testing::PrintToString(cut) + " instead of " + testing::PrintToString(r.text.substr(0, fit));
+            wrong.push_back(max);
+        }
+        EXPECT_TRUE(wrong.empty()) << "cut to " << testing::PrintToString(wrong) << "; the first gave " << first;
+    }
 }
 
 TEST(StrToInt, AcceptsWhatTheClassLibraryAccepts)

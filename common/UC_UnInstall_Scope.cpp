@@ -66,6 +66,14 @@ std::string ResolveEntry(std::string path)
     return (parent == "/" ? "" : parent) + "/" + name;
 }
 
+// Whether dir lies below the home folder or below the data home and is neither of them nor
+// holds one of them. The root folder as either is none: every folder lies below it.
+bool BelowUserFolder(const std::string& dir, const std::string& home, const std::string& dataHome)
+{
+    if (dir.empty() || PathIsUnder(home, dir) || PathIsUnder(dataHome, dir)) return false;
+    return (home != "/" && IsBelow(dir, home)) || (dataHome != "/" && IsBelow(dir, dataHome));
+}
+
 bool EndsWith(const std::string& s, const std::string& tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -78,6 +86,7 @@ TUninstallScope::TUninstallScope(const std::string& InstallDir, const std::vecto
 {
     std::string dir = Resolved(InstallDir);
     home_ = Resolved(win::HomeDir());
+    dataHome_ = Resolved(win::XdgDataHome());
     // Neither the root folder nor the home folder (nor a folder holding it) is ever an
     // installation folder.
     if (!dir.empty() && dir != "/" && !PathIsUnder(home_, dir)) installDir_ = dir;
@@ -103,9 +112,9 @@ TUninstallScope TUninstallScope::ForLog(const std::string& LogFile)
     return TUninstallScope(PathParent(ResolveEntry(log)), dirs, programs, log);
 }
 
-bool TUninstallScope::BelowHome(const std::string& Dir)
+bool TUninstallScope::BelowHomeOrDataHome(const std::string& Dir)
 {
-    return IsBelow(ResolveEntry(Dir), Resolved(win::HomeDir()));
+    return BelowUserFolder(ResolveEntry(Dir), Resolved(win::HomeDir()), Resolved(win::XdgDataHome()));
 }
 
 bool TUninstallScope::IsLauncherDir(const std::string& dir) const
@@ -127,7 +136,7 @@ bool TUninstallScope::IsInstallParent(const std::string& dir) const
 
 bool TUninstallScope::IsLauncherParent(const std::string& dir) const
 {
-    if (installDir_.empty() || !IsBelow(dir, home_)) return false;
+    if (installDir_.empty() || !BelowUserFolder(dir, home_, dataHome_)) return false;
     for (const std::string& d : launcherDirs_)
         if (d != programsDir_ && d != dir && PathIsUnder(d, dir)) return true;
     return false;
@@ -161,9 +170,9 @@ std::string TUninstallScope::DirToRemove(const std::string& Path) const
     if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
     if (PathIsUnder(entry, installDir_) || IsInstallParent(entry) || IsGroupDir(entry) || IsLauncherParent(entry))
         return entry;
-    // The desktop and Quick Launch folders, when Install made them below the home folder; never
-    // the programs folder.
-    if (entry != programsDir_ && IsBelow(entry, home_) && IsLauncherDir(entry)) return entry;
+    // The desktop and Quick Launch folders, when Install made them below the home folder or the
+    // data home; never the programs folder.
+    if (entry != programsDir_ && BelowUserFolder(entry, home_, dataHome_) && IsLauncherDir(entry)) return entry;
     return "";
 }
 

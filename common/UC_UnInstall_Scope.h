@@ -30,7 +30,8 @@ public:
     // it is the root folder, the home folder or a folder above it. LauncherDirs: the desktop,
     // Quick Launch and programs folders; ProgramsDir: the programs folder, whose direct
     // sub-folders are the launcher groups. Folders that do not exist are left out. LogFile:
-    // the log being carried out, which goes last (none: no entry is the log).
+    // the log being carried out, which goes last (none: no entry is the log). The home folder
+    // and the data home are this user's, as the special-folder routines give them.
     TUninstallScope(const std::string& InstallDir, const std::vector<std::string>& LauncherDirs,
                     const std::string& ProgramsDir, const std::string& LogFile = "");
 
@@ -46,7 +47,8 @@ public:
     // folder (IsLauncher). Folders: real folders under the installation folder, the folders
     // that hold it (never the root folder, the home folder or one above it), the group
     // folders, and the desktop and Quick Launch folders and the folders that hold them when
-    // they lie below the home folder (BelowHome); never the programs folder itself.
+    // they lie below the home folder or the data home (BelowHomeOrDataHome); never the
+    // programs folder itself.
     std::string FileToDelete(const std::string& Path) const;
     std::string DirToRemove(const std::string& Path) const;
     // Whether a path FileToDelete gave is a launcher outside the installation folder.
@@ -54,9 +56,11 @@ public:
     // Whether Path names the programs folder itself: the desktop's shared folder, which stays
     // even when Install made it.
     bool IsProgramsDir(const std::string& Path) const;
-    // Whether the folder Dir lies below the home folder (resolved, the home folder itself
-    // not): only there may a folder that Install made for the desktop or Quick Launch go.
-    static bool BelowHome(const std::string& Dir);
+    // Whether the folder Dir (resolved) lies below this user's home folder or below the data
+    // home, and is neither of them nor a folder that holds one of them: only there may a
+    // folder that Install made for the desktop or Quick Launch go. A home folder or data home
+    // that is the root folder (HOME=/ of a service account) holds no such folder.
+    static bool BelowHomeOrDataHome(const std::string& Dir);
     // The key path from the root when Key is the product's own uninstall key
     // (UninstallKeyPrefix + ProductUninstallKey, without regard to ASCII case), else empty.
     static std::string KeyToDelete(const std::string& Key);
@@ -72,6 +76,7 @@ private:
 
     std::string installDir_;
     std::string home_;
+    std::string dataHome_;
     std::vector<std::string> launcherDirs_;
     std::string programsDir_;
     std::string logFile_;

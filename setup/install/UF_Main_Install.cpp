@@ -159,7 +159,8 @@ void TForm1::MakeLaunchers(TUInstLog& Log, std::string& Notes)
 
     // One place: its folder is made when missing, then each launcher is written and logged.
     // The folders made for the desktop and Quick Launch are Install's own and logged when they
-    // lie below the home folder (Uninstall removes no such folder elsewhere); the programs
+    // lie below the home folder or the data home (Uninstall removes no such folder elsewhere,
+    // nor the home folder or the data home themselves); the programs
     // folder, and any folder made on the way to it, is the desktop's menu folder, which stays
     // after an uninstall, so it is not logged. A launcher that cannot be written
     // leaves no log line, and the closing message names its place. In a group the group
@@ -170,7 +171,7 @@ void TForm1::MakeLaunchers(TUInstLog& Log, std::string& Notes)
         const bool ready = ForceFolder(ReadShellFolder(ShellFolder), made);
         if (place != spProgramsGroup)
             for (const std::string& f : made)
-                if (TUninstallScope::BelowHome(f)) Log.LogDelDir(f);
+                if (TUninstallScope::BelowHomeOrDataHome(f)) Log.LogDelDir(f);
         size_t written = 0;
         for (size_t i = 0; i < links.size(); ++i) {
             const TLink& l = links[i];

@@ -11,6 +11,7 @@
 #include "setup/install/ArchiveClash.h"
 #include "setup/install/InstallLock.h"
 #include "setup/install/InstallPack.h"
+#include "setup/install/LetterCase.h"
 #include "setup/install/OwnFiles.h"
 #include "setup/install/UC_Install.h"
 
@@ -86,13 +87,15 @@ bool TForm1::Install(std::string& Notes)
     }
     const std::string log = JoinPath(InstallDir, LogName);
     const std::string uninstaller = JoinPath(ReadShellFolder(1), UninstallProgram);
-    const std::string clash = ArchiveEntryOnOwnFile(pack->ItemControl(), InstallDir, {log, uninstaller});
+    // Both checks compare names as the target's file system will.
+    const bool ignoreCase = TargetIgnoresCase(InstallDir);
+    const std::string clash = ArchiveEntryOnOwnFile(pack->ItemControl(), InstallDir, {log, uninstaller}, ignoreCase);
     if (!clash.empty()) {
         ShowMessage("Resource file cannot be installed: it holds " + clash +
                     ", a file that Install writes itself.");
         return false;
     }
-    const std::string fileOnFolder = ArchiveFileOnFolder(pack->ItemControl(), InstallDir);
+    const std::string fileOnFolder = ArchiveFileOnFolder(pack->ItemControl(), InstallDir, ignoreCase);
     if (!fileOnFolder.empty()) {
         ShowMessage("Resource file cannot be installed: it holds " + fileOnFolder + " both as a file and as a folder.");
         return false;

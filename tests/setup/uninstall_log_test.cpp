@@ -598,8 +598,9 @@ TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
 }
 
 // Uninstall takes away only what ZTMaker registered: what other programs put under ".ztb" and
-// under the type stays, and another extension naming the type (a store tampered with) is
-// left alone with its MIME package.
+// under the type stays, ".ztb" keeps naming the program that took it over after the
+// installation, and another extension naming the type (a store tampered with) is left alone
+// with its MIME package.
 TEST(UninstallDocumentType, WhatOthersAddedStays)
 {
     zt_test::WinTestEnv env;
@@ -618,6 +619,13 @@ TEST(UninstallDocumentType, WhatOthersAddedStays)
         reg.WriteString("", "/usr/bin/printer %1");
     }
     RegisterDocumentType(inst + "/ZTMaker");
+    {
+        win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+        ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
+        reg.WriteString("", "Other.Document");
+        ASSERT_TRUE(reg.OpenKey("\\Other.Document\\shell\\open\\command", true));
+        reg.WriteString("", "/usr/bin/other %1");
+    }
     const std::string packages = env.DataHome() + "/mime/packages/";
     ASSERT_TRUE(fs::exists(packages + "zentrel-txt.xml"));
     const std::string txtPackage = zt_test::ReadFile(packages + "zentrel-txt.xml");
@@ -629,8 +637,11 @@ TEST(UninstallDocumentType, WhatOthersAddedStays)
     EXPECT_TRUE(remaining.empty());
     win::TRegistry reg(win::HKEY_CLASSES_ROOT);
     ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
-    EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"Content Type"});
+    EXPECT_EQ(reg.ReadString(""), "Other.Document");
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"Content Type", ""}));
     EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"OpenWithProgids"});
+    ASSERT_TRUE(reg.OpenKey("\\Other.Document\\shell\\open\\command", false));
+    EXPECT_EQ(reg.ReadString(""), "/usr/bin/other %1");
     ASSERT_TRUE(reg.OpenKey("\\.txt", false));
     EXPECT_EQ(reg.ReadString(""), "ZT_Maker");
     EXPECT_EQ(zt_test::ReadFile(packages + "zentrel-txt.xml"), txtPackage);

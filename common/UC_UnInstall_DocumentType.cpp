@@ -1,6 +1,6 @@
 #include "common/UC_UnInstall_DocumentType.h"
 
-#include "common/UC_UnInstall_Execute.h"
+#include "common/UC_UnInstall_Scope.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/FileTypes.h"
 

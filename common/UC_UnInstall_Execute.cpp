@@ -7,15 +7,10 @@
 
 #include "platform/rtl/MessageSink.h"
 #include "platform/rtl/Text.h"
-#include "platform/win/SpecialFolders.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
-
-const char* const UninstallKeyPrefix = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 void GetToken(std::string& S, char Delim, bool Cut, std::string& Token)
 {
@@ -50,69 +45,6 @@ std::string LogPathFromCommandLine(const std::string& CommandLine)
     return p < s.size() ? s.substr(p) : "";
 }
 
-namespace {
-
-std::string Resolved(const std::string& path)
-{
-    if (path.empty()) return "";
-    char buf[PATH_MAX];
-    if (!realpath(path.c_str(), buf)) return "";
-    return buf;
-}
-
-bool IsUnder(const std::string& path, const std::string& root)
-{
-    if (root.empty()) return false;
-    if (path == root) return true;
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
-}
-
-// Whether path lies under root and is not root itself.
-bool IsBelow(const std::string& path, const std::string& root) { return path != root && IsUnder(path, root); }
-
-std::string ParentOf(const std::string& path)
-{
-    size_t p = path.rfind('/');
-    if (p == std::string::npos) return "";
-    return p == 0 ? "/" : path.substr(0, p);
-}
-
-// Whether path is absolute without "." or ".." parts.
-bool CleanAbsolute(const std::string& path)
-{
-    if (path.empty() || path[0] != '/') return false;
-    size_t start = 1;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(start, end - start);
-        if (part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-// An absolute path without "." or ".." parts, its trailing separators removed, with every
-// folder before its last name resolved; empty when that is not possible.
-std::string ResolveEntry(std::string path)
-{
-    if (!CleanAbsolute(path)) return "";
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    size_t p = path.rfind('/');
-    std::string name = path.substr(p + 1);
-    if (name.empty()) return "";
-    std::string parent = Resolved(p == 0 ? "/" : path.substr(0, p));
-    if (parent.empty()) return "";
-    return (parent == "/" ? "" : parent) + "/" + name;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-} // namespace
-
 void TUninstallList::AddLine(const std::string& S)
 {
     size_t p = S.find('%');
@@ -145,107 +77,6 @@ void TUninstallList::AddLine(const std::string& S)
     }
 }
 
-TUninstallScope::TUninstallScope(const std::string& InstallDir, const std::vector<std::string>& LauncherDirs,
-                                 const std::string& ProgramsDir, const std::string& LogFile)
-{
-    std::string dir = Resolved(InstallDir);
-    home_ = Resolved(win::HomeDir());
-    // Neither the root folder nor the home folder (nor a folder holding it) is ever an
-    // installation folder.
-    if (!dir.empty() && dir != "/" && !IsUnder(home_, dir)) installDir_ = dir;
-    for (const std::string& d : LauncherDirs) {
-        std::string r = Resolved(d);
-        if (!r.empty() && r != "/") launcherDirs_.push_back(r);
-    }
-    programsDir_ = Resolved(ProgramsDir);
-    if (programsDir_ == "/") programsDir_.clear();
-    if (!LogFile.empty()) logFile_ = ResolveEntry(LogFile);
-}
-
-TUninstallScope TUninstallScope::ForLog(const std::string& LogFile)
-{
-    std::string log = LogFile;
-    if (!log.empty() && log[0] != '/') {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd)) log = std::string(cwd) + "/" + log;
-    }
-    std::string programs = win::ShellFolderPath(win::ShellFolder::Programs);
-    std::vector<std::string> dirs = {win::ShellFolderPath(win::ShellFolder::Desktop),
-                                     win::ShellFolderPath(win::ShellFolder::QuickLaunch), programs};
-    return TUninstallScope(ParentOf(ResolveEntry(log)), dirs, programs, log);
-}
-
-bool TUninstallScope::BelowHome(const std::string& Dir)
-{
-    return IsBelow(ResolveEntry(Dir), Resolved(win::HomeDir()));
-}
-
-bool TUninstallScope::IsLauncherDir(const std::string& dir) const
-{
-    for (const std::string& d : launcherDirs_)
-        if (dir == d) return true;
-    return IsGroupDir(dir);
-}
-
-bool TUninstallScope::IsGroupDir(const std::string& dir) const
-{
-    return !programsDir_.empty() && dir != programsDir_ && ParentOf(dir) == programsDir_;
-}
-
-bool TUninstallScope::IsInstallParent(const std::string& dir) const
-{
-    return !installDir_.empty() && dir != "/" && IsUnder(installDir_, dir) && !IsUnder(home_, dir);
-}
-
-bool TUninstallScope::IsLauncherParent(const std::string& dir) const
-{
-    if (installDir_.empty() || !IsBelow(dir, home_)) return false;
-    for (const std::string& d : launcherDirs_)
-        if (d != programsDir_ && d != dir && IsUnder(d, dir)) return true;
-    return false;
-}
-
-std::string TUninstallScope::FileToDelete(const std::string& Path) const
-{
-    std::string entry = ResolveEntry(Path);
-    if (entry.empty()) return "";
-    std::string parent = ParentOf(entry);
-    if (IsUnder(parent, installDir_)) return entry;
-    if (!installDir_.empty() && EndsWith(entry, ".desktop") && IsLauncherDir(parent)) return entry;
-    return "";
-}
-
-bool TUninstallScope::IsProgramsDir(const std::string& Path) const
-{
-    return !programsDir_.empty() && ResolveEntry(Path) == programsDir_;
-}
-
-bool TUninstallScope::IsLauncher(const std::string& Target) const
-{
-    return !IsUnder(ParentOf(Target), installDir_);
-}
-
-std::string TUninstallScope::DirToRemove(const std::string& Path) const
-{
-    std::string entry = ResolveEntry(Path);
-    if (entry.empty()) return "";
-    struct stat st;
-    if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-    if (IsUnder(entry, installDir_) || IsInstallParent(entry) || IsGroupDir(entry) || IsLauncherParent(entry))
-        return entry;
-    // The desktop and Quick Launch folders, when Install made them below the home folder; never
-    // the programs folder.
-    if (entry != programsDir_ && IsBelow(entry, home_) && IsLauncherDir(entry)) return entry;
-    return "";
-}
-
-std::string TUninstallScope::KeyToDelete(const std::string& Key)
-{
-    std::string key = Key;
-    if (key.empty() || key[0] != '\\') key = "\\" + key;
-    return rtl::SameText(key, std::string(UninstallKeyPrefix) + ProductUninstallKey) ? key : "";
-}
-
 namespace {
 
 TUninstallHook& BeforeDeleteHook()
@@ -266,7 +97,7 @@ bool StillThere(const std::string& path)
 {
     if (path.empty()) return false;
     struct stat st;
-    return !CleanAbsolute(path) || lstat(path.c_str(), &st) == 0;
+    return !IsCleanAbsolutePath(path) || lstat(path.c_str(), &st) == 0;
 }
 
 bool KeyThere(win::HKEY root, const std::string& key, const std::string* value)
@@ -309,7 +140,7 @@ struct TLogChain {
 TLogChain SortLogChain(const std::vector<std::string>& chain, const std::string& logFile, bool logListed)
 {
     TLogChain result;
-    const std::string logDir = ParentOf(logFile);
+    const std::string logDir = PathParent(logFile);
     std::string inner = logListed ? logFile : "";
     for (const std::string& dir : chain) {
         std::vector<std::string> names;
@@ -345,12 +176,31 @@ namespace {
 class TUninstallRun {
 public:
     TUninstallRun(const std::vector<std::string>& Lines, const TUninstallScope& Scope, const TUninstallProgress& OnProgress)
-        : scope_(Scope), onProgress_(OnProgress), logFile_(Scope.LogFile()), logDir_(ParentOf(Scope.LogFile()))
+        : scope_(Scope), onProgress_(OnProgress), logFile_(Scope.LogFile()), logDir_(PathParent(Scope.LogFile()))
     {
         for (const std::string& line : Lines) list_.AddLine(line);
         total_ = list_.Total();
     }
 
+    // Asks, then carries out the phases in their one order; Remaining, when given, receives
+    // what remains. False when the user did not confirm.
+    bool Run(std::vector<std::string>* Remaining)
+    {
+        if (!Confirm()) return false;
+        DeleteFiles();
+        RemoveFolders();
+        SortLogFolders();
+        DecideEntry();
+        RemoveOwnDocumentType();
+        DeleteValues();
+        DeleteKeys();
+        RemoveUninstallLaunchers();
+        RemoveLog();
+        Report(Remaining);
+        return true;
+    }
+
+private:
     // The log's question (or ours), OK and Cancel; then, while the program it names is still
     // there, whether the document type is this installation's.
     bool Confirm()
@@ -363,9 +213,9 @@ public:
     }
     void DeleteFiles();
     void RemoveFolders();
-    void SortLogChain();
+    void SortLogFolders();
     void DecideEntry();
-    void RemoveDocumentType();
+    void RemoveOwnDocumentType();
     void DeleteValues();
     void DeleteKeys();
     void RemoveUninstallLaunchers();
@@ -378,7 +228,6 @@ public:
         else rtl::ShowMessageBox(RemainingMessage(remaining_), "Uninstall", rtl::mbOK | rtl::mbIconWarning);
     }
 
-private:
     struct TLast {
         std::string Entry, Target;
     };
@@ -394,7 +243,7 @@ private:
     bool FolderStays(TDeleteResult result, const std::string& target) const
     {
         return result == TDeleteResult::Kept ||
-               (result == TDeleteResult::NotEmpty && IsUnder(target, scope_.InstallDir()));
+               (result == TDeleteResult::NotEmpty && PathIsUnder(target, scope_.InstallDir()));
     }
     void RemoveFolder(const std::string& entry, const std::string& target)
     {
@@ -459,12 +308,12 @@ void TUninstallRun::RemoveFolders()
             if (StillThere(*it) && !scope_.IsProgramsDir(*it)) remaining_.push_back(*it);
             continue;
         }
-        if (!logFile_.empty() && IsUnder(logDir_, target)) {
+        if (!logFile_.empty() && PathIsUnder(logDir_, target)) {
             if (std::find(logChain_.begin(), logChain_.end(), target) == logChain_.end()) logChain_.push_back(target);
             continue;
         }
         if (std::any_of(lastLaunchers_.begin(), lastLaunchers_.end(),
-                        [&](const TLast& l) { return IsUnder(ParentOf(l.Target), target); })) {
+                        [&](const TLast& l) { return PathIsUnder(PathParent(l.Target), target); })) {
             lastDirs_.push_back({*it, target});
             continue;
         }
@@ -472,11 +321,11 @@ void TUninstallRun::RemoveFolders()
     }
 }
 
-void TUninstallRun::SortLogChain()
+void TUninstallRun::SortLogFolders()
 {
     std::sort(logChain_.begin(), logChain_.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    chain_ = ::SortLogChain(logChain_, logFile_, logListed_);
+    chain_ = SortLogChain(logChain_, logFile_, logListed_);
     for (const std::string& dir : chain_.Left) remaining_.push_back(dir);
 }
 
@@ -490,12 +339,12 @@ void TUninstallRun::DecideEntry()
         if (TUninstallScope::KeyToDelete(k.Key).empty() && KeyThere(k.Root, k.Key, nullptr)) keepEntry_ = true;
 }
 
-void TUninstallRun::RemoveDocumentType()
+void TUninstallRun::RemoveOwnDocumentType()
 {
     // The ".ztb" document type, when it starts this installation's ZTMaker, goes with the entry.
     if (!ownDocumentType_ || keepEntry_) return;
     try {
-        ::RemoveDocumentType();
+        RemoveDocumentType();
     } catch (const rtl::Exception&) {
         remaining_.push_back(std::string("the document type ") + DocumentTypeName);
         keepEntry_ = true;
@@ -574,19 +423,7 @@ void TUninstallRun::RemoveLog()
 bool ExecuteUninstall(const std::vector<std::string>& Lines, const TUninstallScope& Scope,
                       const TUninstallProgress& OnProgress, std::vector<std::string>* Remaining)
 {
-    TUninstallRun run(Lines, Scope, OnProgress);
-    if (!run.Confirm()) return false;
-    run.DeleteFiles();
-    run.RemoveFolders();
-    run.SortLogChain();
-    run.DecideEntry();
-    run.RemoveDocumentType();
-    run.DeleteValues();
-    run.DeleteKeys();
-    run.RemoveUninstallLaunchers();
-    run.RemoveLog();
-    run.Report(Remaining);
-    return true;
+    return TUninstallRun(Lines, Scope, OnProgress).Run(Remaining);
 }
 
 void TUInstLog::Execute(const std::function<void(const std::string& Text, double Fraction)>& OnProgress)

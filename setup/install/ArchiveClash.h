@@ -8,6 +8,7 @@ class TRscPackItemControl;
 
 // The destination of the first archive file (in item order) that lands where the archive has
 // a folder: a folder of its table, or one made on the way to it. Places are compared as
-// extraction makes them under DestDir, both separators and a leading one alike, and letter
-// cases apart, as the file systems Install writes to tell them apart. Empty when there is none.
-std::string ArchiveFileOnFolder(const TRscPackItemControl& Items, const std::string& DestDir);
+// extraction makes them under DestDir, both separators and a leading one alike, and without
+// regard to ASCII case when IgnoreCase (the target's rule, LetterCase.h). Empty when there is
+// none.
+std::string ArchiveFileOnFolder(const TRscPackItemControl& Items, const std::string& DestDir, bool IgnoreCase);

@@ -2,7 +2,7 @@
 
 #include "common/UC_RscPack.h"
 #include "common/UC_ShellWrap.h"
-#include "platform/rtl/Text.h"
+#include "setup/install/LetterCase.h"
 
 #include <filesystem>
 
@@ -23,15 +23,16 @@ std::string Resolved(const std::string& Path)
 } // namespace
 
 std::string ArchiveEntryOnOwnFile(const TRscPackItemControl& Items, const std::string& DestDir,
-                                  const std::vector<std::string>& OwnFiles)
+                                  const std::vector<std::string>& OwnFiles, bool IgnoreCase)
 {
     std::vector<std::string> own;
-    for (const std::string& f : OwnFiles)
-        if (!f.empty() && f[0] == '/') own.push_back(Resolved(f));   // a file without a place is none
-    auto Hits = [&](const std::string& entry, bool isFile) {
+    for (const std::string& f : OwnFiles)   // a file without a place is none
+        if (!f.empty() && f[0] == '/') own.push_back(PlaceKey(Resolved(f), IgnoreCase));
+    auto Hits = [&](const std::string& place, bool isFile) {
+        const std::string entry = PlaceKey(place, IgnoreCase);
         for (const std::string& o : own) {
-            if (rtl::SameText(entry, o)) return true;
-            if (isFile && rtl::StartsText(entry + "/", o)) return true;
+            if (entry == o) return true;
+            if (isFile && o.compare(0, entry.size() + 1, entry + "/") == 0) return true;
         }
         return false;
     };

@@ -12,6 +12,6 @@ class TRscPackItemControl;
 // take the place of a folder on the way to one (a file there); empty when there is none.
 // Folders are taken in table order, then files in item order, placed under DestDir as
 // extraction places them. Paths are compared with the folders that exist resolved, and
-// without regard to ASCII case, since a removable drive may not tell letter cases apart.
+// without regard to ASCII case when IgnoreCase (the target's rule, LetterCase.h).
 std::string ArchiveEntryOnOwnFile(const TRscPackItemControl& Items, const std::string& DestDir,
-                                  const std::vector<std::string>& OwnFiles);
+                                  const std::vector<std::string>& OwnFiles, bool IgnoreCase);

@@ -20,11 +20,8 @@ namespace {
 int RealDriveType(const std::string& Path)
 {
     if (Path.empty() || Path[0] != '/') return DRIVE_NO_ROOT_DIR;
-    fs::path p(Path);
-    std::error_code ec;
-    while (!fs::exists(p, ec) && p.has_parent_path() && p != p.parent_path()) p = p.parent_path();
     struct statfs st;
-    if (statfs(p.c_str(), &st) != 0) return DRIVE_UNKNOWN;
+    if (statfs(NearestExistingFolder(Path).c_str(), &st) != 0) return DRIVE_UNKNOWN;
     switch (static_cast<unsigned long>(st.f_type)) {
     case 0x6969:        // NFS
     case 0x517B:        // SMB
@@ -53,6 +50,15 @@ TDriveTypeFn& DriveTypeFn()
 }
 
 } // namespace
+
+std::string NearestExistingFolder(const std::string& Path)
+{
+    if (Path.empty() || Path[0] != '/') return "";
+    fs::path p(Path);
+    std::error_code ec;
+    while (!fs::exists(p, ec) && p.has_parent_path() && p != p.parent_path()) p = p.parent_path();
+    return p.string();
+}
 
 int GetDriveType(const std::string& Path)
 {

@@ -38,6 +38,10 @@ enum TDriveType : int {
     DRIVE_RAMDISK = 6,
 };
 
+// Path itself when it exists, else the nearest folder above it that does ("/" at last); empty
+// for a relative path.
+std::string NearestExistingFolder(const std::string& Path);
+
 // The type of the drive that holds Path, from the file system of its nearest existing folder:
 // a relative path has no root, network file systems are remote, ISO 9660 and UDF are CD-ROMs,
 // tmpfs and ramfs are RAM disks, everything else is fixed.

@@ -11,6 +11,7 @@
 #include "setup/install/ArchiveClash.h"
 #include "setup/install/InstallLock.h"
 #include "setup/install/InstallPack.h"
+#include "setup/install/LetterCase.h"
 #include "setup/install/OwnFiles.h"
 #include "setup/install/UC_Install.h"
 
@@ -86,13 +87,15 @@ bool TForm1::Install(std::string& Notes)
     }
     const std::string log = JoinPath(InstallDir, LogName);
     const std::string uninstaller = JoinPath(ReadShellFolder(1), UninstallProgram);
-    const std::string clash = ArchiveEntryOnOwnFile(pack->ItemControl(), InstallDir, {log, uninstaller});
+    // Both checks compare names as the target's file system will.
+    const bool ignoreCase = TargetIgnoresCase(InstallDir);
+    const std::string clash = ArchiveEntryOnOwnFile(pack->ItemControl(), InstallDir, {log, uninstaller}, ignoreCase);
     if (!clash.empty()) {
         ShowMessage("Resource file cannot be installed: it holds " + clash +
                     ", a file that Install writes itself.");
         return false;
     }
-    const std::string fileOnFolder = ArchiveFileOnFolder(pack->ItemControl(), InstallDir);
+    const std::string fileOnFolder = ArchiveFileOnFolder(pack->ItemControl(), InstallDir, ignoreCase);
     if (!fileOnFolder.empty()) {
         ShowMessage("Resource file cannot be installed: it holds " + fileOnFolder + " both as a file and as a folder.");
         return false;
@@ -159,7 +162,8 @@ void TForm1::MakeLaunchers(TUInstLog& Log, std::string& Notes)
 
     // One place: its folder is made when missing, then each launcher is written and logged.
     // The folders made for the desktop and Quick Launch are Install's own and logged when they
-    // lie below the home folder (Uninstall removes no such folder elsewhere); the programs
+    // lie below the home folder or the data home (Uninstall removes no such folder elsewhere,
+    // nor the home folder or the data home themselves); the programs
     // folder, and any folder made on the way to it, is the desktop's menu folder, which stays
     // after an uninstall, so it is not logged. A launcher that cannot be written
     // leaves no log line, and the closing message names its place. In a group the group
@@ -170,7 +174,7 @@ void TForm1::MakeLaunchers(TUInstLog& Log, std::string& Notes)
         const bool ready = ForceFolder(ReadShellFolder(ShellFolder), made);
         if (place != spProgramsGroup)
             for (const std::string& f : made)
-                if (TUninstallScope::BelowHome(f)) Log.LogDelDir(f);
+                if (TUninstallScope::BelowHomeOrDataHome(f)) Log.LogDelDir(f);
         size_t written = 0;
         for (size_t i = 0; i < links.size(); ++i) {
             const TLink& l = links[i];

@@ -1,8 +1,9 @@
 #!/bin/bash
 # End to end: the real Install and Uninstall programs from the product folder, on a private
-# home, XDG folders, registry store and Windows folder, driven by clicks and keys. Two rounds:
-# the default installation folder, and a folder outside the data home with every launcher
-# folder still to be made (the desktop below a missing folder, no data home at all).
+# home, XDG folders, registry store and Windows folder, driven by clicks and keys. Three rounds:
+# the default installation folder, a folder outside the data home with every launcher folder
+# still to be made (the desktop below a missing folder, no data home at all), and the default
+# folder in a data home outside the home folder.
 # Every step waits for what it needs (a window shown and painted, a box gone, a program
 # ended), never for a fixed time.
 #   end_to_end.sh <product folder> <scratch parent folder> [screenshot folder]
@@ -86,10 +87,11 @@ run_round() {
     export HOME=$R/home
     export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache
     export XDG_STATE_HOME=$HOME/.local/state
+    [ "$round" != datahome ] || export XDG_DATA_HOME=$R/data
     export ZENTREL_REGISTRY_DIR=$R/registry ZENTREL_WINDOWS_DIR=$R/windows
     local DESKTOP=$HOME/Desktop INST=$XDG_DATA_HOME/zentrel/programs/ZTB_1.0
     mkdir -p "$HOME"
-    if [ "$round" = default ]; then
+    if [ "$round" != chosen ]; then
         mkdir -p "$DESKTOP" "$XDG_DATA_HOME/applications"
     else
         # The program files folder of the store: a folder outside the data home.
@@ -189,7 +191,7 @@ run_round() {
     ! grep -q '"ZT_Maker"' "$ZENTREL_REGISTRY_DIR"/* || fail "document type left in the store"
     [ ! -e "$XDG_DATA_HOME/applications/zentrel-ZT_Maker.desktop" ] || fail "document type left on the desktop"
     [ ! -e "$XDG_DATA_HOME/mime/packages/zentrel-ztb.xml" ] || fail "document MIME type left"
-    if [ "$round" = default ]; then
+    if [ "$round" != chosen ]; then
         [ -z "$(ls -A "$DESKTOP")" ] || fail "desktop launchers left"
     else
         [ ! -e "$R/custom" ] || fail "chosen folder left: $(ls -A "$R/custom")"
@@ -200,3 +202,4 @@ run_round() {
 
 run_round default
 run_round chosen
+run_round datahome

@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/win/Registry.h"
 #include "setup/install/InstallPack.h"
+#include "setup/install/LetterCase.h"
 #include "tests/setup/SetupTestEnv.h"
 #include "tests/support/RawPack.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -63,6 +65,16 @@ std::vector<std::string> Lines(const std::string& text)
     }
     return out;
 }
+
+// For its lifetime every target ignores letter case, as a FAT drive does.
+class CaseIgnoringTarget {
+public:
+    CaseIgnoringTarget() : previous_(SetIgnoresCaseFunction([](const std::string&) { return true; })) {}
+    ~CaseIgnoringTarget() { SetIgnoresCaseFunction(previous_); }
+
+private:
+    TIgnoresCaseFn previous_;
+};
 
 bool Executable(const std::string& path)
 {
@@ -436,17 +448,21 @@ TEST_F(InstallRun, ArchiveHoldingAFileInstallWritesItselfIsRefused)
         std::string item;   // under the staging folder; a trailing '/' makes a folder
         bool windowsInside;
         bool throughLink;
+        bool ignoringCase = false;   // the target ignores letter case
     } refused[] = {
-        {"uinst.log", false, false},          // would rewrite the log while it is written
-        {"UINST.LOG", false, false},          // the same file on a drive that ignores letter case
-        {"uinst.log/", false, false},         // a folder in the log's place
-        {"win/Uninstall_ZTB", true, false},   // the uninstaller's copy
-        {"win", true, false},                 // a file in the place of the uninstaller's folder
+        {"uinst.log", false, false},                // would rewrite the log while it is written
+        {"UINST.LOG", false, false, true},          // the same file on a drive that ignores letter case
+        {"uinst.log/", false, false},               // a folder in the log's place
+        {"win/Uninstall_ZTB", true, false},         // the uninstaller's copy
+        {"WIN/uninstall_ztb", true, false, true},
+        {"win", true, false},                       // a file in the place of the uninstaller's folder
         {"uinst.log", false, true},
         {"win/Uninstall_ZTB", true, true},
     };
     for (const auto& c : refused) {
-        SCOPED_TRACE(c.item + (c.throughLink ? " through a link" : ""));
+        SCOPED_TRACE(c.item + (c.throughLink ? " through a link" : "") + (c.ignoringCase ? " ignoring case" : ""));
+        std::optional<CaseIgnoringTarget> ignoring;
+        if (c.ignoringCase) ignoring.emplace();
         const std::string stage = env.Dir() / ("stage-" + std::to_string(&c - refused));
         fs::copy(env.Dir() / "stage", stage, fs::copy_options::recursive);
         if (c.item.back() == '/') fs::create_directories(stage + "/" + c.item);
@@ -467,18 +483,22 @@ TEST_F(InstallRun, ArchiveHoldingAFileInstallWritesItselfIsRefused)
         EXPECT_TRUE(zt_test::ListTree(env.Dir() / "real").empty());
         ExpectChoosingState(form);
     }
-    // The same names deeper down, or beside the Windows folder elsewhere, are ordinary files.
+    // The same names deeper down, beside the Windows folder elsewhere, or in other letter cases
+    // on a target that keeps them apart (this machine's), are ordinary files.
     env.Dir().Write("stage/help/uinst.log", "x");
     env.Dir().Write("stage/Uninstall_ZTB", "x");
+    env.Dir().Write("stage/UINST.LOG", "y");
     WritePack(env.Dir() / "stage", archive);
     EXPECT_EQ(RunInstall(true, true, false), "Install completed.");
     EXPECT_EQ(zt_test::ReadFile(inst + "/help/uinst.log"), "x");
+    EXPECT_EQ(zt_test::ReadFile(inst + "/UINST.LOG"), "y");
     EXPECT_EQ(Lines(zt_test::ReadFile(log)).front(), "[DelFile]%" + log);
 }
 
 // An archive that holds a file where it also holds a folder, however the folder is spelt,
 // is refused before anything is written: no file, no log, no launcher, no uninstall entry.
-// Names that differ in letter case are different places here and install.
+// Names that differ in letter case are one place on a target that ignores case, and two that
+// install side by side on one that keeps cases apart (this machine's).
 TEST_F(InstallRun, ArchiveHoldingAFileAndAFolderAtOnePlaceIsRefused)
 {
     using zt_test::RawItem;
@@ -488,6 +508,7 @@ TEST_F(InstallRun, ArchiveHoldingAFileAndAFolderAtOnePlaceIsRefused)
         std::vector<std::string> folders;   // relative folders as stored, after the root
         std::vector<RawItem> items;
         std::string clash;                  // under the installation folder; empty: installs
+        bool ignoringCase = false;          // the target ignores letter case
     } cases[] = {
         {"a file beside a folder below its name", {"\\x\\y"}, {{"x", 0, "f"}}, "x"},
         {"the folder spelt with '/'", {"/x/y"}, {{"x", 0, "f"}}, "x"},
@@ -497,10 +518,13 @@ TEST_F(InstallRun, ArchiveHoldingAFileAndAFolderAtOnePlaceIsRefused)
         {"the file in a folder spelt otherwise", {"/a", "\\a\\x"}, {{"x", 1, "f"}}, "a/x"},
         {"names in other letter cases", {"\\X\\y"}, {{"x", 0, "f"}, {"X", 0, "g"}}, "X"},
         {"only a letter case apart", {"\\X\\y"}, {{"x", 0, "f"}}, ""},
+        {"only a letter case apart, on a target that ignores case", {"\\X\\y"}, {{"x", 0, "f"}}, "x", true},
         {"a longer name", {"\\x\\y"}, {{"xy", 0, "f"}, {"y", 1, "g"}}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::optional<CaseIgnoringTarget> ignoring;
+        if (c.ignoringCase) ignoring.emplace();
         fs::remove_all(env.ProgramFiles());
         zt_test::RawPack raw;
         raw.dirs.push_back({"6", "C:\\src"});

@@ -196,6 +196,27 @@ TEST_F(UninstallWindow, RemovesAWholeInstallation)
     EXPECT_TRUE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UninstallKeyPrefix));
 }
 
+// A data home outside the home folder: the folders Install makes there (those that hold the
+// installation folder, Quick Launch) go again, and the data home keeps only what it held.
+TEST_F(UninstallWindow, RemovesAnInstallationWhoseDataHomeLiesOutsideTheHome)
+{
+    const std::string data = env.Dir() / "data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);   // put back by the environment's end
+    env.Dir().MakeDir("data/applications");
+    const std::string command = InstallProduct();
+    ASSERT_FALSE(command.empty());
+    EXPECT_TRUE(fs::exists(data + "/zentrel/programs/ZTB_1.0/uinst.log"));
+    EXPECT_TRUE(fs::exists(data + "/zentrel/quick-launch/ZTMaker ShortCut.desktop"));
+    EXPECT_TRUE(fs::exists(data + "/applications/Zentrel Browser/Uninstall.desktop"));
+
+    EXPECT_EQ(RunUninstall(command),
+              (std::vector<std::string>{"Do you really want to uninstall Zentrel Browser ?", "Uninstall completed."}));
+    EXPECT_EQ(zt_test::ListTree(data), std::vector<std::string>{"applications/"});
+    EXPECT_TRUE(zt_test::ListTree(env.Desktop()).empty());
+    EXPECT_EQ(zt_test::ListTree(env.Windows()), (std::vector<std::string>{"Uninstall_ZTB"}));
+    EXPECT_FALSE(win::TRegistry(win::HKEY_LOCAL_MACHINE).KeyExists(UKey));
+}
+
 // A folder of the user's choice outside the data home, and every launcher place still to be
 // made with its parents: the desktop folder below a missing folder, and no data home at all
 // (Quick Launch and the programs folder lie in it). Uninstall removes everything Install made

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -597,8 +598,9 @@ TEST(UninstallDocumentType, GoesWithTheInstallationWhoseZTMakerItStarts)
 }
 
 // Uninstall takes away only what ZTMaker registered: what other programs put under ".ztb" and
-// under the type stays, and another extension naming the type (a store tampered with) is
-// left alone with its MIME package.
+// under the type stays, ".ztb" keeps naming the program that took it over after the
+// installation, and another extension naming the type (a store tampered with) is left alone
+// with its MIME package.
 TEST(UninstallDocumentType, WhatOthersAddedStays)
 {
     zt_test::WinTestEnv env;
@@ -617,6 +619,13 @@ TEST(UninstallDocumentType, WhatOthersAddedStays)
         reg.WriteString("", "/usr/bin/printer %1");
     }
     RegisterDocumentType(inst + "/ZTMaker");
+    {
+        win::TRegistry reg(win::HKEY_CLASSES_ROOT);
+        ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
+        reg.WriteString("", "Other.Document");
+        ASSERT_TRUE(reg.OpenKey("\\Other.Document\\shell\\open\\command", true));
+        reg.WriteString("", "/usr/bin/other %1");
+    }
     const std::string packages = env.DataHome() + "/mime/packages/";
     ASSERT_TRUE(fs::exists(packages + "zentrel-txt.xml"));
     const std::string txtPackage = zt_test::ReadFile(packages + "zentrel-txt.xml");
@@ -628,8 +637,11 @@ TEST(UninstallDocumentType, WhatOthersAddedStays)
     EXPECT_TRUE(remaining.empty());
     win::TRegistry reg(win::HKEY_CLASSES_ROOT);
     ASSERT_TRUE(reg.OpenKey("\\.ztb", false));
-    EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"Content Type"});
+    EXPECT_EQ(reg.ReadString(""), "Other.Document");
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"Content Type", ""}));
     EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"OpenWithProgids"});
+    ASSERT_TRUE(reg.OpenKey("\\Other.Document\\shell\\open\\command", false));
+    EXPECT_EQ(reg.ReadString(""), "/usr/bin/other %1");
     ASSERT_TRUE(reg.OpenKey("\\.txt", false));
     EXPECT_EQ(reg.ReadString(""), "ZT_Maker");
     EXPECT_EQ(zt_test::ReadFile(packages + "zentrel-txt.xml"), txtPackage);
@@ -809,47 +821,71 @@ TEST(UninstallTampered, EmptyVictimsAndSiblingsSharingThePrefixSurvive)
     }
 }
 
-// The folders that hold the desktop and Quick Launch folders may go, as Install makes them on
-// the way, when they lie below the home folder; none beside them, nor the home folder or one
-// above it, nor the programs folder. A desktop folder configured outside the home folder, and
-// the folder that holds it, stay even when a log names them and they are empty.
-TEST(UninstallTampered, OnlyTheFoldersHoldingTheLauncherFoldersBelowTheHomeGoBesideThem)
+// The desktop and Quick Launch folders, and the folders Install makes on the way to them, go
+// when they lie below the home folder or below the data home; never the home folder or the data
+// home themselves, nor a folder above either, nor one beside the launcher folders, nor the
+// programs folder. A home folder or data home that is the root folder (HOME=/ of a service
+// account) holds none of them. Install logs a folder it made on the way by the same rule.
+TEST(UninstallTampered, LauncherFoldersGoOnlyBelowTheHomeOrTheDataHome)
 {
-    RegistryEnv reg;
-    TempDir tmp;
-    const char* old = std::getenv("HOME");
-    std::string saved = old ? old : "";
-    setenv("HOME", (tmp / "home").c_str(), 1);
-    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "home/data/zentrel/quick-launch",
-                          "home/data/zentrel/other", "home/data/zentrel-2", "home/data/applications", "apps/ZTB_1.0",
-                          "outside/Desktop"})
-        tmp.MakeDir(d);
-    tmp.Write("apps/ZTB_1.0/uinst.log", "");
-    const std::vector<std::string> launcherDirs = {tmp / "home/Work/Desktop", tmp / "home/data/zentrel/quick-launch",
-                                                   tmp / "home/data/applications"};
-    const TUninstallScope scope(tmp / "apps/ZTB_1.0", launcherDirs, tmp / "home/data/applications");
-    for (const char* goes : {"home/Work", "home/data/zentrel", "home/data", "home/data/zentrel/quick-launch",
-                             "home/Work/Desktop"})
-        EXPECT_EQ(scope.DirToRemove(tmp / goes), fs::canonical(tmp / goes).string()) << goes;
-    for (const std::string& stays : {tmp / "home", tmp.Path(), std::string("/"), tmp / "home/Work2", tmp / "home/Workshop",
-                                     tmp / "home/data/zentrel/other", tmp / "home/data/zentrel-2", tmp / "home/data/applications"})
-        EXPECT_EQ(scope.DirToRemove(stays), "") << stays;
+    zt_test::WinTestEnv env;
+    for (const char* d : {"home/Work/Desktop", "home/Work2", "home/Workshop", "data/zentrel/quick-launch",
+                          "data/zentrel/other", "data/zentrel-2", "data/applications", "outside/Desktop"})
+        env.Dir().MakeDir(d);
+    const std::string t = fs::canonical(env.Dir().Path());
+    // The installation folder lies elsewhere, so that no folder of the table holds it.
+    TempDir apps;
+    apps.Write("ZTB_1.0/uinst.log", "");
+    const std::string inst = apps / "ZTB_1.0";
+    const std::vector<std::string> launcherDirs = {t + "/home/Work/Desktop", t + "/data/zentrel/quick-launch",
+                                                   t + "/outside/Desktop", t + "/data/applications"};
+    // Relative to t ("" is t itself): the launcher folders and the folders that hold them, then
+    // folders beside them.
+    const std::vector<std::string> onTheWay = {"home/Work/Desktop", "home/Work", "home", "data/zentrel/quick-launch",
+                                               "data/zentrel", "data", "outside/Desktop", "outside", ""};
+    const std::vector<std::string> beside = {"home/Work2", "home/Workshop", "data/zentrel/other", "data/zentrel-2",
+                                             "data/applications"};
+    const struct {
+        const char* name;
+        std::string home, dataHome;   // an empty data home: XDG_DATA_HOME unset, below the home and missing
+        std::vector<std::string> goes;
+    } cases[] = {
+        {"the data home outside the home", t + "/home", t + "/data",
+         {"home/Work/Desktop", "home/Work", "data/zentrel/quick-launch", "data/zentrel"}},
+        {"no data home", t + "/home", "", {"home/Work/Desktop", "home/Work"}},
+        {"the data home below the home", t, t + "/data",
+         {"home/Work/Desktop", "home/Work", "home", "data/zentrel/quick-launch", "data/zentrel", "outside/Desktop",
+          "outside"}},
+        {"HOME=/ and a data home below it", "/", t + "/data", {"data/zentrel/quick-launch", "data/zentrel"}},
+        {"HOME=/ and the data home /", "/", "/", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.Set("HOME", c.home);
+        env.Set("XDG_DATA_HOME", c.dataHome);
+        const TUninstallScope scope(inst, launcherDirs, t + "/data/applications");
+        for (const std::string& rel : onTheWay) {
+            const std::string dir = rel.empty() ? t : t + "/" + rel;
+            const bool goes = std::find(c.goes.begin(), c.goes.end(), rel) != c.goes.end();
+            EXPECT_EQ(scope.DirToRemove(dir), goes ? dir : "") << dir;
+            EXPECT_EQ(TUninstallScope::BelowHomeOrDataHome(dir), goes) << dir;
+        }
+        for (const std::string& rel : beside) EXPECT_EQ(scope.DirToRemove(t + "/" + rel), "") << rel;
+        EXPECT_EQ(scope.DirToRemove("/"), "");
+    }
     // Without an installation folder nothing is ours.
-    EXPECT_EQ(TUninstallScope("/", {tmp / "home/data/zentrel/quick-launch"}, "").DirToRemove(tmp / "home/data/zentrel"), "");
+    env.Set("HOME", t + "/home");
+    env.Set("XDG_DATA_HOME", t + "/data");
+    EXPECT_EQ(TUninstallScope("/", launcherDirs, "").DirToRemove(t + "/data/zentrel"), "");
 
-    // The desktop folder outside the home folder: a log naming it and the folder above it
-    // removes neither, and both count as remaining.
+    // The desktop folder outside both: a log naming it and the folder above it removes
+    // neither, and both count as remaining.
     zt_test::RecordingSink sink(rtl::idOK);
     std::vector<std::string> remaining;
-    ExecuteUninstall({"[DelDir]%" + tmp / "outside", "[DelDir]%" + tmp / "outside/Desktop"},
-                     TUninstallScope(tmp / "apps/ZTB_1.0", {tmp / "outside/Desktop"}, ""), nullptr, &remaining);
-    EXPECT_TRUE(fs::is_directory(tmp / "outside/Desktop"));
-    EXPECT_EQ(remaining, (std::vector<std::string>{tmp / "outside/Desktop", tmp / "outside"}));
-    EXPECT_FALSE(TUninstallScope::BelowHome(tmp / "outside/Desktop"));
-    EXPECT_FALSE(TUninstallScope::BelowHome(tmp / "home"));
-    EXPECT_TRUE(TUninstallScope::BelowHome(tmp / "home/Work"));
-    if (old) setenv("HOME", saved.c_str(), 1);
-    else unsetenv("HOME");
+    ExecuteUninstall({"[DelDir]%" + t + "/outside", "[DelDir]%" + t + "/outside/Desktop"},
+                     TUninstallScope(inst, {t + "/outside/Desktop"}, ""), nullptr, &remaining);
+    EXPECT_TRUE(fs::is_directory(t + "/outside/Desktop"));
+    EXPECT_EQ(remaining, (std::vector<std::string>{t + "/outside/Desktop", t + "/outside"}));
 }
 
 TEST(UninstallTampered, RootAndHomeAreNoInstallationFolder)

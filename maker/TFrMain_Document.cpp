@@ -15,6 +15,7 @@
 #include "common/UC_RscPack.h"
 #include "common/UC_RscPack_Document.h"
 #include "common/UMain.h"
+#include "common/UMain_Files_ReplaceFolder.h"
 #include "common/UMain_WorkFolder.h"
 #include "maker/DocumentRules.h"
 #include "menu/dinamic_menu.h"

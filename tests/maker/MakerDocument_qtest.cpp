@@ -2,11 +2,13 @@
 // handlers and the scripted dialogs; the save question; and what a failing Save or a bad
 // document leaves behind (nothing).
 #include "common/UC_RscPack.h"
+#include "common/UMain_Files_ReplaceFolder.h"
 #include "common/UMain_Scrambler.h"
 #include "tests/maker/MakerFixture.h"
 #include "tests/support/PackTestUtil.h"
 #include "tests/support/RawPack.h"
 #include "tests/support/FileReplacementChecks.h"
+#include "tests/support/WithoutFileOverride.h"
 #include "tools/DocumentWriter.h"
 
 #include <QTreeWidget>
@@ -17,9 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,33 +106,6 @@ SavedThenChanged SaveThenChange(MakerSetup& s, TFrMain& m)
     AddEntry(m, nullptr, ikMenuGroup, "New");
     return saved;
 }
-
-// Lowers this thread's effective capabilities so that folder permissions hold for root too;
-// they come back when it goes.
-class WithoutFileOverride {
-public:
-    WithoutFileOverride()
-    {
-        if (::geteuid() != 0) return;
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &header_, data_) != 0) return;
-        saved_ = true;
-        std::memcpy(old_, data_, sizeof data_);
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            data_[cap / 32].effective &= ~(1u << (cap % 32));
-        ::syscall(SYS_capset, &header_, data_);
-    }
-    ~WithoutFileOverride()
-    {
-        if (saved_) ::syscall(SYS_capset, &header_, old_);
-    }
-
-private:
-    __user_cap_header_struct header_ {};
-    __user_cap_data_struct data_[2] {};
-    __user_cap_data_struct old_[2] {};
-    bool saved_ = false;
-};
 
 } // namespace
 
@@ -621,6 +594,129 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
         // Nothing was written anywhere: the staging folder and the copy are gone again.
         EXPECT_EQ(Files(s.env.Dir().Path()), world);
         for (const std::string& entry : WorkTree(m)) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
+    }
+}
+
+// The files in a document after the road through it: its pack unscrambled, each file by its
+// place in the pack, "menu.dat" and "commands.dat" unscrambled once more.
+std::map<std::string, std::string> DocumentFiles(const std::string& doc)
+{
+    TempDir t;
+    TUScrambler::Encoding(doc, t / "pack", false);
+    {
+        auto pack = TRscPackCustom::CreateFromFile(t / "pack");
+        pack->ExtractTo(t / "out", "");
+    }
+    for (const std::string name : {"menu.dat", "commands.dat"}) TUScrambler::Encoding(t / ("out/" + name), t / ("out/" + name), false);
+    return Files(t / "out");
+}
+
+// Once the opened document's files have taken the work folder's place, the Open completes:
+// the files of the document before it are cleared away as far as they can be, and what cannot
+// be (a read-only sub-folder) stays aside in the work folder without a word. The window and
+// the work folder agree, the next Save writes the opened document with its own files, and
+// what is left aside does not stop the next Open.
+TEST(MakerDocument, AnOpenWhoseClearingUpFailsShowsTheOpenedDocumentWithItsOwnFiles)
+{
+    MakerSetup s;
+    TempDir src;
+    src.Write("a/menu.dat", "A\r\n");
+    src.Write("a/a.txt", "a");
+    src.Write("a/sub/pic.txt", "a's picture");
+    src.Write("b/menu.dat", "B\r\n");
+    src.Write("b/commands.dat", "Title=B\r\n");
+    src.Write("b/b.txt", "b");
+    const std::string a = s.Docs() + "/a.ztb", b = s.Docs() + "/b.ztb";
+    ztdoc::WriteDocument(src / "a", a);
+    ztdoc::WriteDocument(src / "b", b);
+    const std::string aBytes = ReadFile(a);
+    const auto aFiles = DocumentFiles(a);
+
+    TFrMain& m = s.Start();
+    m.OpenFile(a);
+    std::filesystem::permissions(m.TempDir + "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        WithoutFileOverride asUser;
+        m.OpenFile(b);
+        EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - b.ztb");
+        EXPECT_EQ(m.FFileName, b);
+        EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "B"}}));
+        EXPECT_EQ(m.Utils->RecList.Items(), std::vector<std::string>{"Title=B"});
+        EXPECT_EQ(ListTree(m.TempDir), (std::vector<std::string>{"b.txt", "commands.dat", "menu.dat"}));
+
+        AddEntry(m, nullptr, ikMenuGroup, "More");
+        s.dialogs.Box(ui::mrOK);
+        m.TBSaveClick();
+        // The leftover aside does not stop the next Open.
+        m.OpenFile(a);
+        EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "A"}}));
+        EXPECT_EQ(ListTree(m.TempDir), (std::vector<std::string>{"a.txt", "menu.dat", "sub/", "sub/pic.txt"}));
+    }
+    ASSERT_EQ(s.dialogs.Asked().size(), 1u);
+    EXPECT_EQ(s.dialogs.Asked()[0].text, "b.ztb saved successfully");
+    const auto bFiles = DocumentFiles(b);
+    EXPECT_EQ(bFiles.at("menu.dat"), "B\r\nMore\r\n");
+    EXPECT_EQ(bFiles.at("b.txt"), "b");
+    EXPECT_EQ(bFiles.size(), 3u);
+    EXPECT_EQ(ReadFile(a), aBytes);
+    EXPECT_EQ(DocumentFiles(a), aFiles);
+    // What could not be removed went with the work folder's scratch, never into the files.
+    for (const std::string& entry : WorkTree(m))
+        EXPECT_TRUE(entry.rfind("files/", 0) == 0 || entry.rfind("before-open", 0) == 0) << entry;
+    for (const std::string& entry : WorkTree(m))
+        if (entry.size() > 4 && entry.substr(entry.size() - 4) == "sub/")
+            std::filesystem::permissions(m.WorkFolder()->Root() + entry, std::filesystem::perms::owner_all);
+}
+
+// When the opened document's files cannot take the work folder's place, the Open fails with a
+// box that names the document, and the window and the work folder keep the document before it.
+// When the work folder's files cannot come back either, the box says where they are kept, and
+// they stay there.
+TEST(MakerDocument, AnOpenWhoseFilesCannotTakeThePlaceKeepsTheDocumentBeforeIt)
+{
+    struct Case {
+        const char* name;
+        TReplaceFolderHook inBetween;   // what comes in once the work folder's files are aside
+        bool keptAside;
+    } cases[] = {
+        {"the opened files are gone",
+         [](const std::string& from, const std::string&, const std::string&) { std::filesystem::remove_all(from); }, false},
+        {"something took the place",
+         [](const std::string&, const std::string& to, const std::string&) { WriteFile(to + "/in-between", "x"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        BuildDocument(m);
+        SaveAs(s, m, s.Docs() + "/a.ztb");
+        TempDir src;
+        src.Write("b/menu.dat", "B\r\n");
+        ztdoc::WriteDocument(src / "b", s.Docs() + "/b.ztb");
+        const Snapshot before(m);
+        std::string aside;
+        SetReplaceFolderHook([&](const std::string& from, const std::string& to, const std::string& a) {
+            aside = a;
+            c.inBetween(from, to, a);
+        });
+        try {
+            m.OpenFile(s.Docs() + "/b.ztb");
+            ADD_FAILURE() << "opened";
+        } catch (const rtl::Exception& e) {
+            const std::string said = e.what();
+            EXPECT_EQ(said.rfind("The document " + s.Docs() + "/b.ztb cannot be opened: ", 0), 0u) << said;
+            EXPECT_EQ(said.find(m.WorkFolder()->Scratch("open")), std::string::npos) << said;
+            EXPECT_EQ(said.find(aside) != std::string::npos, c.keptAside) << said;
+        }
+        SetReplaceFolderHook({});
+        if (c.keptAside) {
+            EXPECT_TRUE(Files(aside) == before.work) << "the kept files differ";
+        } else {
+            EXPECT_TRUE(Snapshot(m) == before);
+            EXPECT_FALSE(std::filesystem::exists(aside));
+        }
+        EXPECT_EQ(m.FFileName, s.Docs() + "/a.ztb");
+        EXPECT_EQ(m.TreeLines(), before.tree);
     }
 }
 

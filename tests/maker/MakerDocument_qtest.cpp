@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -462,19 +463,22 @@ TEST(MakerDocument, ASaveOverTheFileSizeLimitIsReportedAndTheProgramGoesOn)
 }
 
 // A document that is a symbolic link (to a document kept elsewhere) is saved where the link
-// leads, and the link stays; a link that leads nowhere or round in a loop is refused with the
-// reason, and neither the links nor the work in the window are lost.
+// leads, and the link stays; a link that leads nowhere, round in a loop or to something that is
+// no file (a named pipe) is refused with the reason, and neither the links, what they lead to
+// nor the work in the window are lost.
 TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefused)
 {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;   // in the documents' folder
         const char* says;                                          // the refusal; none: saved
+        bool pipe = false;                                         // real/doc.ztb is a named pipe
     } cases[] = {
         {"link to a document elsewhere", {{"doc.ztb", "../real/doc.ztb"}}, nullptr},
         {"link to a link", {{"doc.ztb", "mid.ztb"}, {"mid.ztb", "../real/doc.ztb"}}, nullptr},
         {"dangling link", {{"doc.ztb", "../real/gone.ztb"}}, "which does not exist"},
         {"loop of links", {{"doc.ztb", "loop.ztb"}, {"loop.ztb", "doc.ztb"}}, "round in a loop"},
+        {"link to a named pipe", {{"doc.ztb", "../real/doc.ztb"}}, "not a regular file", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,7 +486,12 @@ TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefus
         TFrMain& m = s.Start();
         AddEntry(m, nullptr, ikMenuGroup, "Work");
         const std::string real = s.env.Dir() / "real";
-        WriteFile(real + "/doc.ztb", "the document before");
+        if (c.pipe) {
+            std::filesystem::create_directories(real);
+            ASSERT_EQ(::mkfifo((real + "/doc.ztb").c_str(), 0600), 0);
+        } else {
+            WriteFile(real + "/doc.ztb", "the document before");
+        }
         for (const auto& [link, target] : c.links)
             std::filesystem::create_symlink(target, s.Docs() + "/" + link);
         const auto docsBefore = ListTree(s.Docs());
@@ -505,7 +514,8 @@ TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefus
             EXPECT_EQ(box.icon, ui::BoxIcon::Error);
             EXPECT_NE(box.text.find(doc), std::string::npos) << box.text;
             EXPECT_NE(box.text.find(c.says), std::string::npos) << box.text;
-            EXPECT_EQ(ReadFile(real + "/doc.ztb"), "the document before");
+            if (c.pipe) EXPECT_TRUE(std::filesystem::is_fifo(real + "/doc.ztb"));
+            else EXPECT_EQ(ReadFile(real + "/doc.ztb"), "the document before");
             EXPECT_FALSE(m.FSaved);
             EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "Work"}}));
         }

@@ -203,15 +203,15 @@ void TFrMain::OpenFile(const std::string& FileName)
 {
     RequireWorkFolder();
     if (!rtl::FileExists(FileName)) rtl::RaiseOpenError(FileName);
-    // A file whose head is no document's is refused before any of it is copied.
-    CheckDocumentHead(FileName);
 
     // 1. The document is unscrambled and unpacked into a fresh staging folder and checked
     //    there; until that has succeeded nothing of the open document changes.
     const TScratch stage(FreePath(WorkFolder()->Scratch("open/")));
     {
         const TScratch copy(WorkFolder()->PackCopy(FileName));
-        TUMain::Encoding(FileName, copy.Path(), false, rtl::fuScratch);
+        // A file whose head is no document's is refused before any of it is copied, and of
+        // a document only its pack is copied, however long the file.
+        CopyDocumentPack(FileName, copy.Path());
         if (!HasRscPackSign(copy.Path())) throw rtl::EPackError(NotADocument(FileName));
         // The pack reader names the scratch copy; the author knows the document.
         ReadDocumentCopy(FileName, copy.Path(), [&] { UnpackFile(copy.Path(), stage.Path()); });

@@ -774,6 +774,34 @@ TEST(MakerDocument, TheTreeAndTheSettingsComeOnlyFromTheOpenedDocument)
     for (const char* picture : {"logo.jpg", "splash.jpg", "icon.ico"}) EXPECT_TRUE(std::filesystem::exists(m.TempDir + picture)) << picture;
 }
 
+// A document stretched far beyond its pack (truncate -s 1G on a saved one) opens as the
+// document it is: only the pack's own bytes are copied, under a file-size limit a copy of the
+// whole file would pass.
+TEST(MakerDocument, AStretchedDocumentOpensCopyingOnlyItsPack)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    BuildDocument(m);
+    TempDir elsewhere;   // a large file lies outside the folders the fixture compares
+    const std::string doc = elsewhere / "doc.ztb";
+    SaveAs(s, m, doc);
+    const Snapshot saved(m);
+    m.TBNewClick();
+    std::filesystem::resize_file(doc, uint64_t(1) << 30);
+    {
+        FileSizeLimit limit(1 << 20);
+        m.OpenFile(doc);
+    }
+    const Snapshot opened(m);
+    EXPECT_EQ(opened.tree, saved.tree);
+    EXPECT_EQ(opened.preview, saved.preview);
+    EXPECT_EQ(opened.settings, saved.settings);
+    for (const char* picture : {"logo.jpg", "splash.jpg", "icon.ico"})
+        EXPECT_EQ(ReadFile(m.TempDir + picture), saved.work.at(picture)) << picture;
+    EXPECT_EQ(opened.caption, "Zentrel Browser 1.0 - doc.ztb");
+    for (const std::string& entry : WorkTree(m)) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
+}
+
 TEST(MakerDocument, ADocumentInAReadOnlyFolderOpens)
 {
     MakerSetup s;

@@ -657,7 +657,11 @@ TEST(MakerDocument, AnOpenWhoseClearingUpFailsShowsTheOpenedDocumentWithItsOwnFi
         AddEntry(m, nullptr, ikMenuGroup, "More");
         s.dialogs.Box(ui::mrOK);
         m.TBSaveClick();
-        // The leftover aside does not stop the next Open.
+        // Neither the leftover aside nor a staging folder left by an earlier Open (one that
+        // cannot be emptied either) stops the next Open.
+        WriteFile(m.WorkFolder()->Scratch("open/sub/pic.txt"), "left");
+        std::filesystem::permissions(m.WorkFolder()->Scratch("open/sub"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         m.OpenFile(a);
         EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "A"}}));
         EXPECT_EQ(ListTree(m.TempDir), (std::vector<std::string>{"a.txt", "menu.dat", "sub/", "sub/pic.txt"}));
@@ -672,7 +676,9 @@ TEST(MakerDocument, AnOpenWhoseClearingUpFailsShowsTheOpenedDocumentWithItsOwnFi
     EXPECT_EQ(DocumentFiles(a), aFiles);
     // What could not be removed went with the work folder's scratch, never into the files.
     for (const std::string& entry : WorkTree(m))
-        EXPECT_TRUE(entry.rfind("files/", 0) == 0 || entry.rfind("before-open", 0) == 0) << entry;
+        EXPECT_TRUE(entry.rfind("files/", 0) == 0 || entry.rfind("before-open", 0) == 0 || entry.rfind("open/", 0) == 0)
+            << entry;
+    EXPECT_EQ(ReadFile(m.TempDir + "sub/pic.txt"), "a's picture");
     for (const std::string& entry : WorkTree(m))
         if (entry.size() > 4 && entry.substr(entry.size() - 4) == "sub/")
             std::filesystem::permissions(m.WorkFolder()->Root() + entry, std::filesystem::perms::owner_all);

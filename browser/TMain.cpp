@@ -272,11 +272,11 @@ void TMain::LoadSteps(TWorkFolder& work)
     CommandsFile = TempDir + "commands.dat";
     unreadablePictures_.clear();
 
-    // A file whose head is no document's is refused before any of it is copied.
-    CheckDocumentHead(PackFile);
-    TUMain::CreateDirPath(TempDir);
+    // A file whose head is no document's is refused before any of it is copied, and of a
+    // document only its pack is copied, however long the file.
     const std::string copy = work.PackCopy(PackFile);
-    TUMain::Encoding(PackFile, copy, false, rtl::fuScratch);
+    CopyDocumentPack(PackFile, copy);
+    TUMain::CreateDirPath(TempDir);
     // The pack reader names the scratch copy; the user knows the document.
     ReadDocumentCopy(PackFile, copy, [&] { ExtractPack(copy, TempDir); });
     std::remove(copy.c_str());

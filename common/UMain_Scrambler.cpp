@@ -103,7 +103,7 @@ void TUScrambler::DeCodeStream(rtl::TStream& Src, rtl::TStream& Dst, const std::
     Stream(Src, Dst, Key, false);
 }
 
-void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool Encode, rtl::TFileUse Use)
+void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool Encode, rtl::TFileUse Use, int64_t Count)
 {
     if (!rtl::FileExists(Src)) return;
     const std::vector<uint8_t> key = EncodingKey();
@@ -119,14 +119,16 @@ void TUScrambler::Encoding(const std::string& Src, const std::string& Dst, bool 
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
     uint64_t offset = 0;
     for (;;) {
-        const int64_t read = rtl::ReadUpTo(src.Get(), buffer.get(), kBlock);
+        const size_t want = Count < 0 ? kBlock : static_cast<size_t>(std::min<uint64_t>(kBlock, uint64_t(Count) - offset));
+        if (want == 0) break;
+        const int64_t read = rtl::ReadUpTo(src.Get(), buffer.get(), want);
         if (read < 0) rtl::RaiseReadError();
         const size_t n = static_cast<size_t>(read);
         if (n == 0) break;
         Combine(buffer.get(), n, key, offset, Encode);
         if (dst.Stream().Write(buffer.get(), static_cast<int64_t>(n)) != static_cast<int64_t>(n)) rtl::RaiseCreateError(Dst);
         offset += n;
-        if (n < kBlock) break;
+        if (n < want) break;
     }
     dst.Commit();
 }

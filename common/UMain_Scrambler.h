@@ -25,7 +25,10 @@ struct TUScrambler {
     // failed write keeps the old content; a rewritten Dst keeps its mode, a new one gets the
     // mode the umask gives. A file the user keeps (Use fuKept) is flushed to disk before the
     // rename; scratch of the work folder (fuScratch) is not. A missing Src does nothing.
-    static void Encoding(const std::string& Src, const std::string& Dst, bool Encode, rtl::TFileUse Use = rtl::fuKept);
+    // Count, when not negative, takes only the first Count bytes of Src (fewer when Src is
+    // shorter).
+    static void Encoding(const std::string& Src, const std::string& Dst, bool Encode, rtl::TFileUse Use = rtl::fuKept,
+                         int64_t Count = -1);
     // Writes Dst scrambled with EncodingKey from what Write puts into the stream it is given:
     // the plain bytes from position 0 on, where Write may seek back and rewrite. No plain copy
     // is made anywhere; Dst is replaced as Encoding replaces it, and only when Write returned.

@@ -7,10 +7,6 @@
 
 #include <algorithm>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 namespace maker {
 
 std::string DocumentFileName(const std::string& Name)
@@ -128,27 +124,6 @@ std::vector<int> TreeParents(const std::vector<TTreeLine>& Lines)
         chain.push_back(static_cast<int>(parents.size()) - 1);
     }
     return parents;
-}
-
-void ReplaceFolder(const std::string& From, const std::string& To, const std::string& Aside)
-{
-    // Without a trailing separator, so that the names are those of the folders themselves.
-    const auto plain = [](const std::string& p) {
-        std::string s = p;
-        while (s.size() > 1 && s.back() == '/') s.pop_back();
-        return fs::path(s);
-    };
-    const fs::path from = plain(From), to = plain(To), aside = plain(Aside);
-    const bool had = fs::exists(fs::symlink_status(to));
-    if (had) fs::rename(to, aside);
-    try {
-        fs::rename(from, to);
-    } catch (...) {
-        std::error_code ec;
-        if (had) fs::rename(aside, to, ec);
-        throw;
-    }
-    if (had) fs::remove_all(aside);
 }
 
 } // namespace maker

@@ -76,11 +76,4 @@ rtl::TStringList WriteTreeLines(const std::vector<TTreeLine>& Lines);
 // node holds it, the nearest earlier line one level shallower; -1 for the top level.
 std::vector<int> TreeParents(const std::vector<TTreeLine>& Lines);
 
-
-// Puts the folder From, with everything in it, in the place of the folder To, whose old
-// entries all go (symbolic links are removed, never followed). To first moves to Aside, a
-// free path on the same file system, and comes back as it was when From cannot take its
-// place (the error is raised again).
-void ReplaceFolder(const std::string& From, const std::string& To, const std::string& Aside);
-
 } // namespace maker

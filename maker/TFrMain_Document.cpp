@@ -15,6 +15,7 @@
 #include "common/UC_RscPack.h"
 #include "common/UC_RscPack_Document.h"
 #include "common/UMain.h"
+#include "common/UMain_Files_ReplaceFolder.h"
 #include "common/UMain_WorkFolder.h"
 #include "maker/DocumentRules.h"
 #include "menu/dinamic_menu.h"
@@ -202,15 +203,15 @@ void TFrMain::OpenFile(const std::string& FileName)
 {
     RequireWorkFolder();
     if (!rtl::FileExists(FileName)) rtl::RaiseOpenError(FileName);
-    // A file whose head is no document's is refused before any of it is copied.
-    CheckDocumentHead(FileName);
 
     // 1. The document is unscrambled and unpacked into a fresh staging folder and checked
     //    there; until that has succeeded nothing of the open document changes.
-    const TScratch stage(WorkFolder()->Scratch("open/"));
+    const TScratch stage(FreePath(WorkFolder()->Scratch("open/")));
     {
         const TScratch copy(WorkFolder()->PackCopy(FileName));
-        TUMain::Encoding(FileName, copy.Path(), false, rtl::fuScratch);
+        // A file whose head is no document's is refused before any of it is copied, and of
+        // a document only its pack is copied, however long the file.
+        CopyDocumentPack(FileName, copy.Path());
         if (!HasRscPackSign(copy.Path())) throw rtl::EPackError(NotADocument(FileName));
         // The pack reader names the scratch copy; the author knows the document.
         ReadDocumentCopy(FileName, copy.Path(), [&] { UnpackFile(copy.Path(), stage.Path()); });
@@ -225,10 +226,16 @@ void TFrMain::OpenFile(const std::string& FileName)
     settings.LoadRec(commandsFile);
 
     // 2. The staged files take the work folder's place: the opened document holds its own
-    //    files only, nothing of the document before it.
-    {
-        const TScratch aside(WorkFolder()->Scratch("before-open/"));
-        ReplaceFolder(stage.Path(), TempDir, aside.Path());
+    //    files only, nothing of the document before it. Once they have, the Open completes;
+    //    what cannot be cleared away of the files before stays aside in the work folder.
+    try {
+        ReplaceFolder(stage.Path(), TempDir, FreePath(WorkFolder()->Scratch("before-open/")));
+    } catch (const EReplaceFolderError& e) {
+        std::string text = "The document " + FileName +
+                           " cannot be opened: its files cannot take the place of those in the work folder (" + e.Reason + ").";
+        if (!e.KeptIn.empty())
+            text += " The files of the document before it cannot be put back either: they are kept in " + e.KeptIn + ".";
+        throw rtl::EPathError(text);
     }
 
     // 3. The window shows the document.

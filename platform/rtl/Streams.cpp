@@ -270,7 +270,14 @@ std::string ResolveFileLinks(const std::string& fileName)
             throw EFCreateError("Cannot create file " + fileName + ": it is a symbolic link to " + path +
                                 ", which does not exist");
         }
-        if (!S_ISLNK(st.st_mode)) return path;
+        if (!S_ISLNK(st.st_mode)) {
+            // Replacing what a link leads to is saving a file there: a pipe, a device, a socket
+            // or a folder at the end is no file to save.
+            if (hops > 0 && !S_ISREG(st.st_mode))
+                throw EFCreateError("Cannot create file " + fileName + ": it is a symbolic link to " + path +
+                                    ", which is not a regular file");
+            return path;
+        }
         if (hops == kMaxLinks)
             throw EFCreateError("Cannot create file " + fileName + ": its symbolic links lead round in a loop");
         if (!MayFollow(path, st))

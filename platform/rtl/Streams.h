@@ -150,9 +150,10 @@ private:
 // The file that fileName stands for when it is written: fileName itself unless it is a
 // symbolic link, else where its chain of links ends (relative links are read from the folder
 // of the link). fileName names no file yet: fileName. EFCreateError naming fileName for a link
-// that leads to nothing, a loop (more links than the system follows in one path), and a link
-// that the system would not follow for writing either (another user's link in a sticky folder
-// that everybody may write to, such as /tmp).
+// that leads to nothing, a loop (more links than the system follows in one path), a link whose
+// end is no regular file (a pipe, a device, a socket, a folder), and a link that the system
+// would not follow for writing either (another user's link in a sticky folder that everybody
+// may write to, such as /tmp).
 std::string ResolveFileLinks(const std::string& fileName);
 
 // Whole-file helpers.

@@ -71,6 +71,31 @@ TEST(BrowserLoading, AFullDocumentIsLoadedAndItsWorkFolderIsGone)
     EXPECT_EQ(m.URLs->currentText().toStdString(), s.app / "pages/start.htm");
 }
 
+// A document stretched far beyond its pack (truncate -s 1G on a saved one) loads as the
+// document it is: only the pack's own bytes are copied, under a file-size limit a copy of the
+// whole file would pass.
+TEST(BrowserLoading, AStretchedDocumentLoadsCopyingOnlyItsPack)
+{
+    BrowserSetup s;
+    s.Document({{"menu.dat", Lines({"Group", "\t" + Link("Page", "page.htm"), Link("Web", "http://example.com/")})},
+                {"commands.dat", Lines({"Logo=logo.jpg", "Title=Stretched"})},
+                {"logo.jpg", JpegBytes(300, 60)}});
+    std::filesystem::resize_file(s.app / "doc.ztb", uint64_t(1) << 30);
+    const auto before = ListTree(s.app.Path());
+    browser::TMain* started = nullptr;
+    {
+        FileSizeLimit limit(1 << 20);
+        started = &s.Start();
+    }
+    browser::TMain& m = *started;
+    EXPECT_TRUE(m.PackLoaded);
+    EXPECT_EQ(TopCaptions(m), (std::vector<std::string>{"Group", "Web"}));
+    EXPECT_EQ(Caption(m), "Stretched");
+    EXPECT_EQ(m.Image1->Picture().Width(), 300);
+    EXPECT_FALSE(s.WorkFolderLeft());
+    EXPECT_EQ(ListTree(s.app.Path()), before);
+}
+
 TEST(BrowserLoading, ADocumentWithOnlyAMenuTakesEveryDefault)
 {
     BrowserSetup s;

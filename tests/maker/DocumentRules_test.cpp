@@ -1,6 +1,5 @@
 // The authoring program's window-free document rules: the saved name, the command line, the
-// caption, the kind of a tree text, the tree's reading and writing of menu tree lines, and
-// moving staged files into the work folder.
+// caption, the kind of a tree text, and the tree's reading and writing of menu tree lines.
 #include "maker/DocumentRules.h"
 #include "maker/EditorRules.h"
 #include "menu/dinamic_menu.h"
@@ -8,9 +7,6 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 using namespace maker;
 
@@ -257,25 +253,3 @@ TEST(DocumentRules, AMenuFileHoldingANulIsRefused)
     t.Write("plain.dat", menu_test::FileText("G\r\n~a|(a.htm)\r\n"));
     EXPECT_EQ(TreeReading(ReadTreeFile(t / "plain.dat")), ModelReading(menu_test::FileText("G\r\n~a|(a.htm)\r\n")));
 }
-
-TEST(DocumentRules, ReplacingAFolderLeavesOnlyTheNewFilesOrTheOldOnesWhole)
-{
-    zt_test::TempDir t;
-    t.Write("work/logo.jpg", "old logo");
-    t.Write("work/other.jpg", "goes");
-    t.Write("work/img/keep.jpg", "goes too");
-    t.Write("outside/kept", "kept");
-    ASSERT_EQ(::symlink((t / "outside").c_str(), (t / "work/link").c_str()), 0);
-    t.Write("stage/logo.jpg", "new logo");
-    t.Write("stage/img/a.jpg", "new a");
-    ReplaceFolder(t / "stage/", t / "work/", t / "aside/");
-    EXPECT_EQ(zt_test::ListTree(t.Path()), (std::vector<std::string>{"outside/", "outside/kept", "work/", "work/img/",
-                                                                      "work/img/a.jpg", "work/logo.jpg"}));
-    EXPECT_EQ(t.Read("work/logo.jpg"), "new logo");
-
-    // A staged folder that cannot take the place: the old folder is back as it was.
-    EXPECT_THROW(ReplaceFolder(t / "missing", t / "work", t / "aside"), std::filesystem::filesystem_error);
-    EXPECT_EQ(zt_test::ListTree(t / "work"), (std::vector<std::string>{"img/", "img/a.jpg", "logo.jpg"}));
-    EXPECT_FALSE(std::filesystem::exists(t / "aside"));
-}
-

@@ -2,11 +2,13 @@
 // handlers and the scripted dialogs; the save question; and what a failing Save or a bad
 // document leaves behind (nothing).
 #include "common/UC_RscPack.h"
+#include "common/UMain_Files_ReplaceFolder.h"
 #include "common/UMain_Scrambler.h"
 #include "tests/maker/MakerFixture.h"
 #include "tests/support/PackTestUtil.h"
 #include "tests/support/RawPack.h"
 #include "tests/support/FileReplacementChecks.h"
+#include "tests/support/WithoutFileOverride.h"
 #include "tools/DocumentWriter.h"
 
 #include <QTreeWidget>
@@ -17,9 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,33 +107,6 @@ SavedThenChanged SaveThenChange(MakerSetup& s, TFrMain& m)
     AddEntry(m, nullptr, ikMenuGroup, "New");
     return saved;
 }
-
-// Lowers this thread's effective capabilities so that folder permissions hold for root too;
-// they come back when it goes.
-class WithoutFileOverride {
-public:
-    WithoutFileOverride()
-    {
-        if (::geteuid() != 0) return;
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &header_, data_) != 0) return;
-        saved_ = true;
-        std::memcpy(old_, data_, sizeof data_);
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            data_[cap / 32].effective &= ~(1u << (cap % 32));
-        ::syscall(SYS_capset, &header_, data_);
-    }
-    ~WithoutFileOverride()
-    {
-        if (saved_) ::syscall(SYS_capset, &header_, old_);
-    }
-
-private:
-    __user_cap_header_struct header_ {};
-    __user_cap_data_struct data_[2] {};
-    __user_cap_data_struct old_[2] {};
-    bool saved_ = false;
-};
 
 } // namespace
 
@@ -489,19 +463,22 @@ TEST(MakerDocument, ASaveOverTheFileSizeLimitIsReportedAndTheProgramGoesOn)
 }
 
 // A document that is a symbolic link (to a document kept elsewhere) is saved where the link
-// leads, and the link stays; a link that leads nowhere or round in a loop is refused with the
-// reason, and neither the links nor the work in the window are lost.
+// leads, and the link stays; a link that leads nowhere, round in a loop or to something that is
+// no file (a named pipe) is refused with the reason, and neither the links, what they lead to
+// nor the work in the window are lost.
 TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefused)
 {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;   // in the documents' folder
         const char* says;                                          // the refusal; none: saved
+        bool pipe = false;                                         // real/doc.ztb is a named pipe
     } cases[] = {
         {"link to a document elsewhere", {{"doc.ztb", "../real/doc.ztb"}}, nullptr},
         {"link to a link", {{"doc.ztb", "mid.ztb"}, {"mid.ztb", "../real/doc.ztb"}}, nullptr},
         {"dangling link", {{"doc.ztb", "../real/gone.ztb"}}, "which does not exist"},
         {"loop of links", {{"doc.ztb", "loop.ztb"}, {"loop.ztb", "doc.ztb"}}, "round in a loop"},
+        {"link to a named pipe", {{"doc.ztb", "../real/doc.ztb"}}, "not a regular file", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,7 +486,12 @@ TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefus
         TFrMain& m = s.Start();
         AddEntry(m, nullptr, ikMenuGroup, "Work");
         const std::string real = s.env.Dir() / "real";
-        WriteFile(real + "/doc.ztb", "the document before");
+        if (c.pipe) {
+            std::filesystem::create_directories(real);
+            ASSERT_EQ(::mkfifo((real + "/doc.ztb").c_str(), 0600), 0);
+        } else {
+            WriteFile(real + "/doc.ztb", "the document before");
+        }
         for (const auto& [link, target] : c.links)
             std::filesystem::create_symlink(target, s.Docs() + "/" + link);
         const auto docsBefore = ListTree(s.Docs());
@@ -532,7 +514,8 @@ TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefus
             EXPECT_EQ(box.icon, ui::BoxIcon::Error);
             EXPECT_NE(box.text.find(doc), std::string::npos) << box.text;
             EXPECT_NE(box.text.find(c.says), std::string::npos) << box.text;
-            EXPECT_EQ(ReadFile(real + "/doc.ztb"), "the document before");
+            if (c.pipe) EXPECT_TRUE(std::filesystem::is_fifo(real + "/doc.ztb"));
+            else EXPECT_EQ(ReadFile(real + "/doc.ztb"), "the document before");
             EXPECT_FALSE(m.FSaved);
             EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "Work"}}));
         }
@@ -624,6 +607,135 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
     }
 }
 
+// The files in a document after the road through it: its pack unscrambled, each file by its
+// place in the pack, "menu.dat" and "commands.dat" unscrambled once more.
+std::map<std::string, std::string> DocumentFiles(const std::string& doc)
+{
+    TempDir t;
+    TUScrambler::Encoding(doc, t / "pack", false);
+    {
+        auto pack = TRscPackCustom::CreateFromFile(t / "pack");
+        pack->ExtractTo(t / "out", "");
+    }
+    for (const std::string name : {"menu.dat", "commands.dat"}) TUScrambler::Encoding(t / ("out/" + name), t / ("out/" + name), false);
+    return Files(t / "out");
+}
+
+// Once the opened document's files have taken the work folder's place, the Open completes:
+// the files of the document before it are cleared away as far as they can be, and what cannot
+// be (a read-only sub-folder) stays aside in the work folder without a word. The window and
+// the work folder agree, the next Save writes the opened document with its own files, and
+// what is left aside does not stop the next Open.
+TEST(MakerDocument, AnOpenWhoseClearingUpFailsShowsTheOpenedDocumentWithItsOwnFiles)
+{
+    MakerSetup s;
+    TempDir src;
+    src.Write("a/menu.dat", "A\r\n");
+    src.Write("a/a.txt", "a");
+    src.Write("a/sub/pic.txt", "a's picture");
+    src.Write("b/menu.dat", "B\r\n");
+    src.Write("b/commands.dat", "Title=B\r\n");
+    src.Write("b/b.txt", "b");
+    const std::string a = s.Docs() + "/a.ztb", b = s.Docs() + "/b.ztb";
+    ztdoc::WriteDocument(src / "a", a);
+    ztdoc::WriteDocument(src / "b", b);
+    const std::string aBytes = ReadFile(a);
+    const auto aFiles = DocumentFiles(a);
+
+    TFrMain& m = s.Start();
+    m.OpenFile(a);
+    std::filesystem::permissions(m.TempDir + "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        WithoutFileOverride asUser;
+        m.OpenFile(b);
+        EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - b.ztb");
+        EXPECT_EQ(m.FFileName, b);
+        EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "B"}}));
+        EXPECT_EQ(m.Utils->RecList.Items(), std::vector<std::string>{"Title=B"});
+        EXPECT_EQ(ListTree(m.TempDir), (std::vector<std::string>{"b.txt", "commands.dat", "menu.dat"}));
+
+        AddEntry(m, nullptr, ikMenuGroup, "More");
+        s.dialogs.Box(ui::mrOK);
+        m.TBSaveClick();
+        // Neither the leftover aside nor a staging folder left by an earlier Open (one that
+        // cannot be emptied either) stops the next Open.
+        WriteFile(m.WorkFolder()->Scratch("open/sub/pic.txt"), "left");
+        std::filesystem::permissions(m.WorkFolder()->Scratch("open/sub"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        m.OpenFile(a);
+        EXPECT_EQ(m.TreeLines(), (std::vector<maker::TTreeLine>{{0, "A"}}));
+        EXPECT_EQ(ListTree(m.TempDir), (std::vector<std::string>{"a.txt", "menu.dat", "sub/", "sub/pic.txt"}));
+    }
+    ASSERT_EQ(s.dialogs.Asked().size(), 1u);
+    EXPECT_EQ(s.dialogs.Asked()[0].text, "b.ztb saved successfully");
+    const auto bFiles = DocumentFiles(b);
+    EXPECT_EQ(bFiles.at("menu.dat"), "B\r\nMore\r\n");
+    EXPECT_EQ(bFiles.at("b.txt"), "b");
+    EXPECT_EQ(bFiles.size(), 3u);
+    EXPECT_EQ(ReadFile(a), aBytes);
+    EXPECT_EQ(DocumentFiles(a), aFiles);
+    // What could not be removed went with the work folder's scratch, never into the files.
+    for (const std::string& entry : WorkTree(m))
+        EXPECT_TRUE(entry.rfind("files/", 0) == 0 || entry.rfind("before-open", 0) == 0 || entry.rfind("open/", 0) == 0)
+            << entry;
+    EXPECT_EQ(ReadFile(m.TempDir + "sub/pic.txt"), "a's picture");
+    for (const std::string& entry : WorkTree(m))
+        if (entry.size() > 4 && entry.substr(entry.size() - 4) == "sub/")
+            std::filesystem::permissions(m.WorkFolder()->Root() + entry, std::filesystem::perms::owner_all);
+}
+
+// When the opened document's files cannot take the work folder's place, the Open fails with a
+// box that names the document, and the window and the work folder keep the document before it.
+// When the work folder's files cannot come back either, the box says where they are kept, and
+// they stay there.
+TEST(MakerDocument, AnOpenWhoseFilesCannotTakeThePlaceKeepsTheDocumentBeforeIt)
+{
+    struct Case {
+        const char* name;
+        TReplaceFolderHook inBetween;   // what comes in once the work folder's files are aside
+        bool keptAside;
+    } cases[] = {
+        {"the opened files are gone",
+         [](const std::string& from, const std::string&, const std::string&) { std::filesystem::remove_all(from); }, false},
+        {"something took the place",
+         [](const std::string&, const std::string& to, const std::string&) { WriteFile(to + "/in-between", "x"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        BuildDocument(m);
+        SaveAs(s, m, s.Docs() + "/a.ztb");
+        TempDir src;
+        src.Write("b/menu.dat", "B\r\n");
+        ztdoc::WriteDocument(src / "b", s.Docs() + "/b.ztb");
+        const Snapshot before(m);
+        std::string aside;
+        SetReplaceFolderHook([&](const std::string& from, const std::string& to, const std::string& a) {
+            aside = a;
+            c.inBetween(from, to, a);
+        });
+        try {
+            m.OpenFile(s.Docs() + "/b.ztb");
+            ADD_FAILURE() << "opened";
+        } catch (const rtl::Exception& e) {
+            const std::string said = e.what();
+            EXPECT_EQ(said.rfind("The document " + s.Docs() + "/b.ztb cannot be opened: ", 0), 0u) << said;
+            EXPECT_EQ(said.find(m.WorkFolder()->Scratch("open")), std::string::npos) << said;
+            EXPECT_EQ(said.find(aside) != std::string::npos, c.keptAside) << said;
+        }
+        SetReplaceFolderHook({});
+        if (c.keptAside) {
+            EXPECT_TRUE(Files(aside) == before.work) << "the kept files differ";
+        } else {
+            EXPECT_TRUE(Snapshot(m) == before);
+            EXPECT_FALSE(std::filesystem::exists(aside));
+        }
+        EXPECT_EQ(m.FFileName, s.Docs() + "/a.ztb");
+        EXPECT_EQ(m.TreeLines(), before.tree);
+    }
+}
+
 TEST(MakerDocument, TheTreeAndTheSettingsComeOnlyFromTheOpenedDocument)
 {
     MakerSetup s;
@@ -666,6 +778,34 @@ TEST(MakerDocument, TheTreeAndTheSettingsComeOnlyFromTheOpenedDocument)
     m.TBNewClick();
     EXPECT_EQ(m.Utils->RecList.Count(), 9);
     for (const char* picture : {"logo.jpg", "splash.jpg", "icon.ico"}) EXPECT_TRUE(std::filesystem::exists(m.TempDir + picture)) << picture;
+}
+
+// A document stretched far beyond its pack (truncate -s 1G on a saved one) opens as the
+// document it is: only the pack's own bytes are copied, under a file-size limit a copy of the
+// whole file would pass.
+TEST(MakerDocument, AStretchedDocumentOpensCopyingOnlyItsPack)
+{
+    MakerSetup s;
+    TFrMain& m = s.Start();
+    BuildDocument(m);
+    TempDir elsewhere;   // a large file lies outside the folders the fixture compares
+    const std::string doc = elsewhere / "doc.ztb";
+    SaveAs(s, m, doc);
+    const Snapshot saved(m);
+    m.TBNewClick();
+    std::filesystem::resize_file(doc, uint64_t(1) << 30);
+    {
+        FileSizeLimit limit(1 << 20);
+        m.OpenFile(doc);
+    }
+    const Snapshot opened(m);
+    EXPECT_EQ(opened.tree, saved.tree);
+    EXPECT_EQ(opened.preview, saved.preview);
+    EXPECT_EQ(opened.settings, saved.settings);
+    for (const char* picture : {"logo.jpg", "splash.jpg", "icon.ico"})
+        EXPECT_EQ(ReadFile(m.TempDir + picture), saved.work.at(picture)) << picture;
+    EXPECT_EQ(opened.caption, "Zentrel Browser 1.0 - doc.ztb");
+    for (const std::string& entry : WorkTree(m)) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
 }
 
 TEST(MakerDocument, ADocumentInAReadOnlyFolderOpens)

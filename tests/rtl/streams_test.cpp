@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <utility>
 #include <vector>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -136,10 +139,56 @@ void WriteFollowingLinks(const std::string& path, const std::string& content)
     file.Commit();
 }
 
+// What lies at the end of a test's links.
+enum class End { File, Pipe, Socket, Folder };
+
+// Makes real/doc in t as end says; a regular file holds "old".
+void MakeEnd(const zt_test::TempDir& t, End end)
+{
+    t.MakeDir("real");
+    const std::string path = t / "real/doc";
+    switch (end) {
+    case End::File: t.Write("real/doc", "old"); break;
+    case End::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case End::Folder: t.MakeDir("real/doc"); break;
+    case End::Socket: {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof addr.sun_path);
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+        break;
+    }
+    }
+}
+
+// The kind of what lies at path, without following a link.
+std::string KindAt(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "nothing";
+    return S_ISREG(st.st_mode) ? "file" : S_ISFIFO(st.st_mode) ? "pipe" : S_ISSOCK(st.st_mode) ? "socket" : S_ISDIR(st.st_mode) ? "folder" : "other";
+}
+
+// A chain of count links in docs: doc leads to link2, ..., the last one to ../real/doc.
+std::vector<std::pair<std::string, std::string>> LinkChain(int count)
+{
+    std::vector<std::pair<std::string, std::string>> links;
+    for (int i = 1; i <= count; ++i)
+        links.emplace_back(i == 1 ? "docs/doc" : "docs/link" + std::to_string(i),
+                           i == count ? "../real/doc" : "link" + std::to_string(i + 1));
+    return links;
+}
+
 // A file saved through a symbolic link: the file at the end of the links gets the new content,
-// written beside itself, and every link stays. A link that leads nowhere or round in a loop is
-// refused before anything is written, and nothing changes. Without following, the link itself
-// is replaced and what it leads to is never written.
+// written beside itself, and every link stays. A relative link is read from the folder of the
+// link that holds it. The links are followed as far as the system follows them in one path (40);
+// a link that leads nowhere, round in a loop, further than that or to something that is no
+// regular file (a pipe, a socket, a folder) is refused before anything is written, and nothing
+// changes. Without following, the link itself is replaced and what it leads to is never written.
 TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops)
 {
     struct Case {
@@ -147,20 +196,28 @@ TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops
         std::vector<std::pair<std::string, std::string>> links;   // link, its target as stored
         const char* saved;                                       // the file that gets the content
         const char* refusal;                                     // or what the error says
+        End end = End::File;                                     // what real/doc is
     } cases[] = {
         {"absolute link", {{"docs/doc", "@real/doc"}}, "real/doc", nullptr},
         {"relative link", {{"docs/doc", "../real/doc"}}, "real/doc", nullptr},
         {"chain of links", {{"docs/doc", "middle"}, {"docs/middle", "../real/doc"}}, "real/doc", nullptr},
+        {"chain across folders", {{"docs/doc", "sub/link"}, {"docs/sub/link", "../../real/doc"}}, "real/doc", nullptr},
+        {"chain of 40 links", LinkChain(40), "real/doc", nullptr},
+        {"chain of 41 links", LinkChain(41), nullptr, "round in a loop"},
         {"link to a new file", {{"docs/doc", "../real/new"}}, nullptr, "which does not exist"},
         {"link into a missing folder", {{"docs/doc", "../gone/doc"}}, nullptr, "which does not exist"},
         {"link to itself", {{"docs/doc", "doc"}}, nullptr, "round in a loop"},
         {"loop of two", {{"docs/doc", "other"}, {"docs/other", "doc"}}, nullptr, "round in a loop"},
+        {"link to a named pipe", {{"docs/doc", "../real/doc"}}, nullptr, "not a regular file", End::Pipe},
+        {"link to a socket", {{"docs/doc", "../real/doc"}}, nullptr, "not a regular file", End::Socket},
+        {"chain to a folder", {{"docs/doc", "middle"}, {"docs/middle", "../real/doc"}}, nullptr, "not a regular file", End::Folder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         zt_test::TempDir t;
-        t.Write("real/doc", "old");
-        t.MakeDir("docs");
+        MakeEnd(t, c.end);
+        const std::string kind = KindAt(t / "real/doc");
+        t.MakeDir("docs/sub");
         for (const auto& [link, target] : c.links) {
             const std::string stored = target[0] == '@' ? t / target.substr(1) : target;
             ASSERT_EQ(::symlink(stored.c_str(), (t / link).c_str()), 0);
@@ -176,7 +233,17 @@ TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops
         }
         EXPECT_EQ(zt_test::ListTree(t.Path()), before);   // the links stay, no temporary file
         for (const auto& [link, target] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(t / link)) << link;
-        EXPECT_EQ(t.Read("real/doc"), c.saved ? "new" : "old");
+        EXPECT_EQ(KindAt(t / "real/doc"), kind);
+        if (c.end == End::File) EXPECT_EQ(t.Read("real/doc"), c.saved ? "new" : "old");
+    }
+
+    // A named pipe that is no link's end but the name itself is replaced like a file: the
+    // name is the user's choice, and a pipe holds nothing that could be lost.
+    {
+        zt_test::TempDir t;
+        ASSERT_EQ(::mkfifo((t / "doc").c_str(), 0600), 0);
+        WriteFollowingLinks(t / "doc", "new");
+        EXPECT_EQ(t.Read("doc"), "new");
     }
 
     zt_test::TempDir t;

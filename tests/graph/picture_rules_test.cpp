@@ -34,9 +34,10 @@ bool BmpHeld(const std::string& s) { return BmpHoldsItsPixels(reinterpret_cast<c
 
 TIconPicture Icon(const std::string& s) { return IcoFirstPicture(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
 
-// A BMP's headers: the 14-byte file header, an info header of infoSize bytes (12: the old
-// one with 16-bit sizes), the masks of a bit-field picture and `colors` table entries. The
-// pixel data starts at offBits, or right after the tables when offBits is -1.
+// A BMP's headers: the 14-byte file header, an info header of infoSize bytes (but for 40,
+// 64, 108 and 124, the old one's fields with 16-bit sizes), the masks of a bit-field picture
+// and `colors` table entries (of 3 bytes after a 12-byte header). The pixel data starts at
+// offBits, or right after the tables when offBits is -1.
 struct TBmp {
     int32_t width = 1;
     int32_t height = 1;
@@ -49,7 +50,7 @@ struct TBmp {
 
 std::string BmpHeaders(const TBmp& b)
 {
-    const bool old = b.infoSize == 12;
+    const bool old = b.infoSize != 40 && b.infoSize != 64 && b.infoSize != 108 && b.infoSize != 124;
     std::string s(14 + size_t(b.infoSize), '\0');
     s[0] = 'B';
     s[1] = 'M';
@@ -68,7 +69,7 @@ std::string BmpHeaders(const TBmp& b)
         Put32(s, 46, uint32_t(b.colors));
     }
     if (b.compression == 3 && b.infoSize < 108) s += std::string(12, '\0');
-    s += std::string(size_t(std::max(b.colors, 0)) * (old ? 3 : 4), '\0');
+    s += std::string(size_t(std::max(b.colors, 0)) * (b.infoSize == 12 ? 3 : 4), '\0');
     Put32(s, 10, uint32_t(b.offBits >= 0 ? b.offBits : int64_t(s.size())));
     return s;
 }
@@ -136,6 +137,8 @@ TEST(PictureRules, BitmapRowsMustFitAfterThePixelDataStart)
         {"32-bit bit fields", {2, 2, 32, 3}, 8 + 8},
         {"a v5 header holds its masks", {2, 2, 32, 3, 0, 124}, 8 + 8},
         {"the old 12-byte header, 3-byte colours", {2, 2, 8, 0, 256, 12}, 4 + 2},
+        {"another size: the old header's fields, the table after the size given (no offset)", {2, 2, 8, 0, 256, 56, 0},
+         4 + 2},
         {"RLE8: 2 bytes a run of 255 pixels, 2 an end of line", {300, 2, 8, 1, 256}, 2 * 2 * 2 + 2},
         {"RLE4 alike", {255, 3, 4, 2, 16}, 3 * 2 + 2 * 2},
         {"RLE only where the reader takes it: 24 bits are rows", {2, 1, 24, 1}, 6},

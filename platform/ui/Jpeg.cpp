@@ -2,10 +2,12 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/PictureRules.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace ui {
 
@@ -35,6 +37,20 @@ void InitErrors(ErrorManager& err)
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = OutputMessage;
     err.message[0] = '\0';
+}
+
+// Whether the rest of the data (after the first scan's header) can code every block of the
+// frame the header declares.
+bool HoldsItsBlocks(const jpeg_decompress_struct& cinfo)
+{
+    TJpegFrame frame;
+    frame.Width = cinfo.image_width;
+    frame.Height = cinfo.image_height;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        frame.Components.push_back({cinfo.comp_info[i].h_samp_factor, cinfo.comp_info[i].v_samp_factor});
+    frame.Progressive = cinfo.progressive_mode;
+    frame.Arithmetic = cinfo.arith_code;
+    return JpegLeastBytes(frame) <= cinfo.src->bytes_in_buffer;
 }
 
 [[noreturn]] void RaiseJpeg(const ErrorManager& err, int code)
@@ -72,6 +88,9 @@ QImage DecodeJpeg(const uint8_t* data, size_t size)
         delete result;
         throw;
     }
+    // So does a declared size whose blocks the rest of the file cannot hold (libjpeg would
+    // make up the missing ones): the error of a file that ends too soon.
+    if (!HoldsItsBlocks(cinfo)) ERREXIT(&cinfo, JERR_INPUT_EOF);
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     *result = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);

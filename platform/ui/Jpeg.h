@@ -16,8 +16,10 @@ public:
     const char* ClassName() const override { return "EJPEG"; }
 };
 
-// Decodes a whole JPEG file held in memory; EJPEG when it is damaged, EInvalidGraphic when
-// its declared size is over the picture size limit (CheckPictureSize).
+// Decodes a whole JPEG file held in memory; EJPEG when it is damaged or when the rest of the
+// file after its header is too short for the blocks of the declared size (JpegLeastBytes:
+// "Premature end of input file", before anything is allocated for the pixels),
+// EInvalidGraphic when its declared size is over the picture size limit (CheckPictureSize).
 QImage DecodeJpeg(const uint8_t* data, size_t size);
 QImage LoadJpegFile(const std::string& fileName);   // EFOpenError, EJPEG, EInvalidGraphic
 // Encodes an image (quality 0..100) as baseline JPEG.

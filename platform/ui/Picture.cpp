@@ -3,10 +3,12 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Jpeg.h"
+#include "platform/ui/PictureRules.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <cstring>
 
 namespace ui {
 
@@ -41,6 +43,15 @@ QImage ReadQtPicture(const std::vector<uint8_t>& bytes, const char* format)
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();  // from the header alone
     if (size.isValid()) CheckPictureSize(size.width(), size.height());
+    // A picture whose header declares more pixel data than the file holds is read as a damaged
+    // one, before Qt allocates its pixels. An icon's PNG payload declares a size of its own.
+    if (std::strcmp(format, "ico") == 0) {
+        const TIconPicture icon = IcoFirstPicture(bytes.data(), bytes.size());
+        CheckPictureSize(icon.Width, icon.Height);
+        if (!icon.Held) return QImage();
+    } else if (!BmpHoldsItsPixels(bytes.data(), bytes.size())) {
+        return QImage();
+    }
     return reader.read();
 }
 

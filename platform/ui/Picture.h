@@ -23,7 +23,8 @@ public:
 // picture road (JPEG through libjpeg, bitmaps and icons through Qt) checks with this one.
 void CheckPictureSize(int64_t width, int64_t height);
 // A bitmap or icon held in memory, read through Qt ("bmp", "ico") once its declared size has
-// passed CheckPictureSize; a null image when Qt cannot read it.
+// passed CheckPictureSize; a null image when Qt cannot read it or when its header declares
+// more pixel data than the bytes hold (BmpHoldsItsPixels, IcoFirstPicture).
 QImage ReadQtPicture(const std::vector<uint8_t>& bytes, const char* format);
 
 class TPicture {

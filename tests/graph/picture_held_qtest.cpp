@@ -1,0 +1,406 @@
+// Pictures whose header declares more pixel data than their file holds are refused, as a
+// damaged picture is, before anything is allocated for them; real pictures of every kind the
+// readers take (the flattest, best compressed ones included) still load.
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Jpeg.h"
+#include "platform/ui/Picture.h"
+#include "tests/support/TempDir.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <jpeglib.h>
+#include <string>
+
+using namespace ui;
+
+// The largest single allocation while counting: the sanitizers' malloc hook in their builds,
+// else a malloc in front of the C library's.
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<size_t> largest{0};
+
+void Note(size_t size)
+{
+    if (!counting.load(std::memory_order_relaxed)) return;
+    size_t seen = largest.load(std::memory_order_relaxed);
+    while (size > seen && !largest.compare_exchange_weak(seen, size)) {}
+}
+
+} // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZT_ASAN 1
+#endif
+
+#ifdef ZT_ASAN
+#include <sanitizer/allocator_interface.h>
+namespace {
+void MallocHook(const volatile void*, size_t size) { Note(size); }
+void FreeHook(const volatile void*) {}
+const int hooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook);
+} // namespace
+#else
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t size) noexcept
+{
+    Note(size);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) noexcept
+{
+    Note(count * size);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) noexcept
+{
+    Note(size);
+    return __libc_realloc(p, size);
+}
+}
+#endif
+
+namespace {
+
+// The largest single allocation while load runs.
+size_t LargestAllocation(const std::function<void()>& load)
+{
+    largest = 0;
+    counting = true;
+    try {
+        load();
+    } catch (...) {
+        counting = false;
+        throw;
+    }
+    counting = false;
+    return largest;
+}
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+void Put32(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (8 * i) & 0xFF);
+}
+
+void PutBig32(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (24 - 8 * i) & 0xFF);
+}
+
+void PutBig16(std::string& s, size_t at, uint32_t v)
+{
+    s[at] = char(v >> 8 & 0xFF);
+    s[at + 1] = char(v & 0xFF);
+}
+
+QImage Sample(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h / 2, QColor(200, 30, 30));
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(0, 96, 255));
+    return image;
+}
+
+std::string Written(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    EXPECT_TRUE(writer.write(image)) << qPrintable(writer.errorString());
+    return bytes.toStdString();
+}
+
+// An icon file whose one entry is a PNG.
+std::string IconOfPng(const std::string& png)
+{
+    std::string s(22, '\0');
+    s[2] = 1;
+    s[4] = 1;
+    s[10] = 1;
+    s[12] = 32;
+    Put32(s, 14, uint32_t(png.size()));
+    Put32(s, 18, 22);
+    return s + png;
+}
+
+uint32_t Crc32(const std::string& s, size_t from, size_t to)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = from; i < to; ++i) {
+        crc ^= uint8_t(s[i]);
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void AddChunk(std::string& png, const char* type, const std::string& data)
+{
+    std::string chunk(4, '\0');
+    PutBig32(chunk, 0, uint32_t(data.size()));
+    chunk += type + data + std::string(4, '\0');
+    PutBig32(chunk, chunk.size() - 4, Crc32(chunk, 4, chunk.size() - 4));
+    png += chunk;
+}
+
+// A black 8-bit grey PNG compressed by zlib at its best: the rows' zeros at close to
+// deflate's best ratio.
+std::string BlackPng(uint32_t width, uint32_t height)
+{
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header(13, '\0');
+    PutBig32(header, 0, width);
+    PutBig32(header, 4, height);
+    header[8] = 8;
+    AddChunk(png, "IHDR", header);
+    const QByteArray rows(qsizetype(height) * (1 + width), '\0');
+    AddChunk(png, "IDAT", qCompress(rows, 9).mid(4).toStdString());   // after qCompress's length
+    AddChunk(png, "IEND", "");
+    return png;
+}
+
+// A PNG whose IHDR declares width x height instead, its check sum made good.
+std::string PngDeclaring(std::string png, uint32_t width, uint32_t height)
+{
+    PutBig32(png, 16, width);
+    PutBig32(png, 20, height);
+    PutBig32(png, 29, Crc32(png, 12, 29));
+    return png;
+}
+
+// An RLE picture of one colour coded as encoders write it: runs of 255 pixels at most, an
+// end of line after every row and an end of picture.
+std::string FlatRle(int width, int height, int bits)
+{
+    const int colors = bits == 8 ? 256 : 16;
+    std::string s(54 + colors * 4, '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    Put32(s, 10, uint32_t(s.size()));
+    Put32(s, 14, 40);
+    Put32(s, 18, uint32_t(width));
+    Put32(s, 22, uint32_t(height));
+    s[26] = 1;
+    s[28] = char(bits);
+    s[30] = bits == 8 ? 1 : 2;
+    Put32(s, 46, uint32_t(colors));
+    for (int c = 0; c < colors; ++c) s[size_t(54 + 4 * c + 1)] = char(c * 255 / (colors - 1));   // greens
+    for (int y = 0; y < height; ++y) {
+        for (int left = width; left > 0; left -= 255) {
+            s += char(left < 255 ? left : 255);
+            s += char(bits == 8 ? 0x7F : 0x77);
+        }
+        s += std::string("\0\0", 2);
+    }
+    return s + std::string("\0\1", 2);
+}
+
+struct TJpegWay {
+    bool grey = false;
+    bool subsampled = false;
+    bool optimized = false;
+    bool progressive = false;    // libjpeg's own progression
+    bool dcThenAc = false;       // progressive in two scans: the DC coefficients, then the rest
+    bool arithmetic = false;
+};
+
+// A picture written by libjpeg the given way.
+std::string JpegOf(const QImage& image, const TJpegWay& way)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(rgb.width());
+    cinfo.image_height = JDIMENSION(rgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 80, TRUE);
+    if (way.grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = way.subsampled ? 2 : 1;
+    cinfo.optimize_coding = way.optimized;
+    if (way.progressive) jpeg_simple_progression(&cinfo);
+    static jpeg_scan_info dcThenAc[2] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
+    if (way.dcThenAc) {
+        cinfo.scan_info = dcThenAc;
+        cinfo.num_scans = 2;
+    }
+    cinfo.arith_code = way.arithmetic;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+    return bytes;
+}
+
+QImage Flat(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    return image;
+}
+
+QImage Indexed(int w, int h, int colors)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    image.setColorCount(colors);
+    for (int c = 0; c < colors; ++c) image.setColor(c, qRgb(c, 255 - c, c / 2));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, uint((x + y) % colors));
+    return image;
+}
+
+// The 72-byte bitmap of 1 x 33,423,361 pixels of 24 bits.
+std::string TallBitmap()
+{
+    std::string s(72, '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    Put32(s, 2, 72);
+    Put32(s, 10, 54);
+    Put32(s, 14, 40);
+    Put32(s, 18, 1);
+    Put32(s, 22, 33423361);
+    s[26] = 1;
+    s[28] = 24;
+    return s;
+}
+
+} // namespace
+
+TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
+{
+    zt_test::TempDir dir;
+    QImage mono = Sample(33, 7).convertToFormat(QImage::Format_Mono);
+    const std::string ico256 = Written(Sample(256, 256).convertToFormat(QImage::Format_ARGB32), "ico");
+    struct Case {
+        const char* file;
+        std::string bytes;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"rgb.bmp", Written(Sample(37, 21), "bmp"), 37, 21},
+        {"mono.bmp", Written(mono, "bmp"), 33, 7},
+        {"16 colours.bmp", Written(Indexed(13, 5, 16), "bmp"), 13, 5},
+        {"200 colours.bmp", Written(Indexed(13, 5, 200), "bmp"), 13, 5},
+        {"flat rle8.bmp", FlatRle(600, 40, 8), 600, 40},
+        {"flat rle4.bmp", FlatRle(255, 3, 4), 255, 3},
+        {"icon.ico", Written(Sample(16, 16).convertToFormat(QImage::Format_ARGB32), "ico"), 16, 16},
+        {"icon 256.ico", ico256, 256, 256},
+        {"flat png.ico", IconOfPng(Written(Flat(2000, 2000).convertToFormat(QImage::Format_Grayscale8), "png", 0)), 2000, 2000},
+        {"black png.ico", IconOfPng(BlackPng(2000, 2000)), 2000, 2000},
+        {"png.ico", IconOfPng(Written(Sample(48, 48).convertToFormat(QImage::Format_ARGB32), "png")), 48, 48},
+        {"baseline.jpg", Bytes(EncodeJpeg(Sample(40, 30))), 40, 30},
+        {"flat optimized.jpg", JpegOf(Flat(1024, 1024), {true, false, true}), 1024, 1024},
+        {"flat 4-2-0.jpg", JpegOf(Flat(999, 601), {false, true, true}), 999, 601},
+        {"progressive.jpg", JpegOf(Sample(320, 200), {false, true, false, true}), 320, 200},
+        {"flat progressive.jpg", JpegOf(Flat(1024, 1024), {true, false, false, true}), 1024, 1024},
+        {"flat dc then ac.jpg", JpegOf(Flat(1024, 1024), {true, false, false, false, true}), 1024, 1024},
+        {"flat arithmetic.jpg", JpegOf(Flat(2048, 2048), {false, true, false, false, false, true}), 2048, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.Write(c.file, c.bytes);
+        TPicture picture;
+        EXPECT_NO_THROW(picture.LoadFromFile(dir / c.file));
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+    }
+    // The tightest of them: 4,002,000 bytes of rows near deflate's 1032 to 1, and 16384 blocks
+    // near 2 bits a block and near 1 in two scans.
+    EXPECT_LT(zt_test::ReadFile(dir / "black png.ico").size(), 22u + 4002000u / 1000u);
+    EXPECT_LT(zt_test::ReadFile(dir / "flat optimized.jpg").size(), 4096u + 400u);
+    EXPECT_LT(zt_test::ReadFile(dir / "flat dc then ac.jpg").size(), 2048u + 400u);
+    TBitmap bitmap;
+    bitmap.LoadFromFile(dir / "flat rle8.bmp");
+    EXPECT_EQ(bitmap.Image().pixel(599, 39), qRgb(0, 0x7F, 0));
+}
+
+TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirPixelsAreAllocated)
+{
+    zt_test::TempDir dir;
+    const std::string rgb = Written(Sample(37, 21), "bmp");
+    std::string rle = FlatRle(300, 300, 8);
+    rle.resize(54 + 1024);
+    rle += std::string("\0\1", 2);   // ends at once: its pixels undefined
+    const std::string icon = Written(Sample(256, 256).convertToFormat(QImage::Format_ARGB32), "ico");
+    std::string farIcon = icon;
+    Put32(farIcon, 18, uint32_t(icon.size()));
+    const std::string png = Written(Sample(8, 8), "png");
+    const std::string grey = Written(Sample(8, 8).convertToFormat(QImage::Format_Grayscale8), "png");
+    std::string jpeg = Bytes(EncodeJpeg(Sample(8, 8), 50));
+    const size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    PutBig16(jpeg, sof + 5, 5000);
+    PutBig16(jpeg, sof + 7, 5000);
+    const std::string photo = Bytes(EncodeJpeg(Sample(320, 240)));
+    const size_t scan = photo.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tall.bmp", TallBitmap(), "Bitmap image is not valid"},
+        {"a row short.bmp", rgb.substr(0, rgb.size() - 112), "Bitmap image is not valid"},
+        {"rle ends at once.bmp", rle, "Bitmap image is not valid"},
+        {"png of 5000 x 5000.ico", IconOfPng(PngDeclaring(png, 5000, 5000)), "Icon image is not valid"},
+        // Its declared size is the PNG's own, under the limit of every picture (8-bit grey included).
+        {"grey png of 8000 x 8000.ico", IconOfPng(PngDeclaring(grey, 8000, 8000)),
+         "Picture too large: 8000 x 8000 pixels need more than the 128 MB allowed"},
+        {"half an icon.ico", icon.substr(0, icon.size() / 2), "Icon image is not valid"},
+        {"payload beyond the file.ico", farIcon, "Icon image is not valid"},
+        {"5000 x 5000.jpg", jpeg, "JPEG error #43: Premature end of input file"},
+        {"cut after its header.jpg", photo.substr(0, scan + 12 + 10), "JPEG error #43: Premature end of input file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.Write(c.file, c.bytes);
+        TPicture picture;
+        picture.SetImage(Sample(3, 2));
+        const size_t most = LargestAllocation([&] {
+            try {
+                picture.LoadFromFile(dir / c.file);
+                ADD_FAILURE() << "loaded as " << picture.Width() << " x " << picture.Height();
+            } catch (const std::exception& e) {
+                EXPECT_STREQ(e.what(), c.error);
+            }
+        });
+        EXPECT_LT(most, size_t(1) << 20);
+        EXPECT_TRUE(picture.Image() == Sample(3, 2));   // the old picture stays
+    }
+    const size_t most = LargestAllocation([&] { EXPECT_THROW(TBitmap().LoadFromFile(dir / "tall.bmp"), EInvalidGraphic); });
+    EXPECT_LT(most, size_t(1) << 20);
+}

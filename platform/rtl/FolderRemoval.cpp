@@ -54,7 +54,9 @@ public:
     bool AtTop() const { return path_.size() == 1; }
 
 private:
+    // Acts on one entry of the slice: a file or link goes, a sub-folder is noted, the rest stays.
     void Take(const std::string& Name);
+    // Notes that Name stays in the folder the walk is in, which therefore stays too.
     void Stay(const std::string& Name)
     {
         path_.back().Left = true;
@@ -71,6 +73,7 @@ private:
 
 bool TWalk::Start(int Top)
 {
+    // The top is no mount point: it lies on the mount of the folder above it.
     TLevel top;
     TFileInfo above;
     if (!InfoOf(Top, top.Id) || !S_ISDIR(top.Id.Mode) || !InfoAt(Top, "..", above) || !SameMount(top.Id, above))
@@ -119,6 +122,7 @@ void TWalk::Take(const std::string& Name)
     } else if (entry.Uid != uid_) {
         Stay(Name);
     } else if (S_ISDIR(entry.Mode)) {
+        // A folder of another mount is a mount point (or a mount unknown): it stays.
         if (!SameMount(entry, level.Id) || path_.size() > how_.MaxDepth) Stay(Name);
         else level.Folders.emplace_back(Name, entry);
     } else if (::unlinkat(cur_.Get(), Name.c_str(), 0) != 0 && errno != ENOENT) {

@@ -13,9 +13,11 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <mutex>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -26,10 +28,10 @@
 
 namespace {
 
-// Ends the test program at once, naming the test, when it waits for a file lock, as no start
-// may ever do (another instance's lock, another start's), and when a test runs past a
-// deadline of its own: a hang fails its test instead of holding up the run until the test
-// runner gives up.
+// Ends the test program at once, naming the test, when it or a process it started waits for
+// a file lock, as no start may ever do (another instance's lock, another start's), and when a
+// test runs past a deadline of its own: a hang fails its test instead of holding up the run
+// until the test runner gives up. The processes it started go with it.
 class NoHang : public ::testing::EmptyTestEventListener {
     void OnTestProgramStart(const ::testing::UnitTest&) override
     {
@@ -56,18 +58,46 @@ class NoHang : public ::testing::EmptyTestEventListener {
         test_.clear();
     }
 
-    // Whether /proc/locks holds a waiter of this process: "7: -> FLOCK  ADVISORY  WRITE <pid> ...".
+    static std::string ReadProcFile(const std::string& path)
+    {
+        const rtl::TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        std::string text;
+        if (fd.Valid()) rtl::ReadToEnd(fd.Get(), text);
+        return text;
+    }
+    // The parent of the process pid, or 0.
+    static pid_t Parent(pid_t pid)
+    {
+        // "<pid> (<name>) <state> <parent> ...": the name may hold blanks and parentheses.
+        const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        return close == std::string::npos ? 0 : static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));
+    }
+    // The processes that this one started.
+    static std::vector<pid_t> Children()
+    {
+        std::vector<pid_t> children;
+        const rtl::TFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        rtl::ForEachFolderEntry(proc.Get(), [&children](const char* name, unsigned char) {
+            const pid_t pid = static_cast<pid_t>(std::atoi(name));
+            if (pid > 0 && Parent(pid) == ::getpid()) children.push_back(pid);
+            return true;
+        });
+        return children;
+    }
+    // Whether /proc/locks holds a waiter that is this process or one it started: a line
+    // "7: -> FLOCK  ADVISORY  WRITE <pid> <device:inode> 0 EOF".
     static bool Waiting()
     {
-        const rtl::TFd fd(::open("/proc/locks", O_RDONLY | O_CLOEXEC));
-        std::string text;
-        if (!fd.Valid() || !rtl::ReadToEnd(fd.Get(), text)) return false;
-        const std::string pid = " " + std::to_string(::getpid()) + " ";
-        for (size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string line = text.substr(start, end - start);
-            if (line.find("->") != std::string::npos && line.find(pid) != std::string::npos) return true;
+        std::istringstream locks(ReadProcFile("/proc/locks"));
+        std::string line;
+        while (std::getline(locks, line)) {
+            std::istringstream fields(line);
+            std::string number, arrow, kind, mode, access;
+            pid_t pid = 0;
+            if (fields >> number >> arrow >> kind >> mode >> access >> pid && arrow == "->" &&
+                (pid == ::getpid() || Parent(pid) == ::getpid()))
+                return true;
         }
         return false;
     }
@@ -79,8 +109,9 @@ class NoHang : public ::testing::EmptyTestEventListener {
             const bool waiting = Waiting();
             if (waiting || std::chrono::steady_clock::now() - started_ > std::chrono::seconds(120)) {
                 std::fprintf(stderr, "%s: %s\n", test_.c_str(),
-                             waiting ? "waited for a file lock" : "ran past its deadline of 120 s");
+                             waiting ? "a start waited for a file lock" : "ran past its deadline of 120 s");
                 std::fflush(stderr);
+                for (const pid_t child : Children()) ::kill(child, SIGKILL);
                 ::_exit(1);
             }
         }

@@ -3,6 +3,7 @@
 #include "common/UC_ShellWrap.h"
 #include "common/UC_UnInstall_Execute.h"
 #include "platform/rtl/FolderChain.h"
+#include "platform/rtl/FolderIdentity.h"
 #include "platform/rtl/Text.h"
 #include "platform/win/DesktopEntry.h"
 
@@ -46,21 +47,20 @@ void Checked(const std::string& path)
 std::string Trim(const std::string& s) { return TrimChars(" \t", TrimChars(" \t", s, false, false), true, false); }
 
 // The text of the launcher name in the folder dir, when it is a regular file of launcher size
-// and the same one lstat saw as st.
-bool ReadLauncher(int dir, const std::string& name, const struct stat& st, std::string& text)
+// and the same one looked at as st.
+bool ReadLauncher(int dir, const std::string& name, const rtl::TFileInfo& st, std::string& text)
 {
     text.clear();
-    if (!S_ISREG(st.st_mode) || st.st_size > MaxLauncherSize) return false;
+    if (!S_ISREG(st.Mode) || st.Size > MaxLauncherSize) return false;
     rtl::TFd file(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened {};
-    if (!file.Valid() || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
-        return false;
+    rtl::TFileInfo opened;
+    if (!file.Valid() || !rtl::InfoOf(file.Get(), opened) || !rtl::SameFile(opened, st)) return false;
     return rtl::ReadToEnd(file.Get(), text, static_cast<size_t>(MaxLauncherSize));
 }
 
-// Whether the launcher name in the folder dir (the one lstat saw as st) carries the mark of
+// Whether the launcher name in the folder dir (the one looked at as st) carries the mark of
 // the installation folder markedFor.
-bool MarkedLauncher(int dir, const std::string& name, const struct stat& st, const std::string& markedFor)
+bool MarkedLauncher(int dir, const std::string& name, const rtl::TFileInfo& st, const std::string& markedFor)
 {
     std::string text;
     return ReadLauncher(dir, name, st, text) && LauncherMarkedFor(text, markedFor);
@@ -129,9 +129,8 @@ bool ReadLauncherAt(const std::string& Path, std::string& Text)
     std::string folder, name;
     if (!SplitPath(Path, folder, name)) return false;
     rtl::TFd dir(rtl::OpenFolderPath(folder));
-    struct stat st {};
-    return dir.Valid() && ::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ReadLauncher(dir.Get(), name, st, Text);
+    rtl::TFileInfo st;
+    return dir.Valid() && rtl::InfoAt(dir.Get(), name, st) && ReadLauncher(dir.Get(), name, st, Text);
 }
 
 TDeleteResult DeleteFileAt(const std::string& Path, const std::string& MarkedFor)
@@ -140,16 +139,14 @@ TDeleteResult DeleteFileAt(const std::string& Path, const std::string& MarkedFor
     if (!SplitPath(Path, folder, name)) return TDeleteResult::Kept;
     rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return Failed();
-    struct stat st {};
-    if (::fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Failed();
-    if (S_ISDIR(st.st_mode)) return TDeleteResult::Kept;
+    rtl::TFileInfo st;
+    if (!rtl::InfoAt(dir.Get(), name, st)) return Failed();
+    if (S_ISDIR(st.Mode)) return TDeleteResult::Kept;
     if (!MarkedFor.empty()) {
         if (!MarkedLauncher(dir.Get(), name, st, MarkedFor)) return TDeleteResult::Kept;
         // The file read is still the one at that name.
-        struct stat now {};
-        if (::fstatat(dir.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev ||
-            now.st_ino != st.st_ino)
-            return TDeleteResult::Kept;
+        rtl::TFileInfo now;
+        if (!rtl::InfoAt(dir.Get(), name, now) || !rtl::SameFile(now, st)) return TDeleteResult::Kept;
     }
     Checked(Path);
     if (::unlinkat(dir.Get(), name.c_str(), 0) == 0) return TDeleteResult::Removed;
@@ -182,6 +179,6 @@ bool ListDirAt(const std::string& Path, std::vector<std::string>& Names)
     if (!SplitPath(Path, folder, name)) return false;
     rtl::TFd dir(rtl::OpenFolderPath(folder));
     if (!dir.Valid()) return false;
-    rtl::TFd folderFd(::openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const rtl::TFd folderFd = rtl::OpenFolderAt(dir.Get(), name);
     return folderFd.Valid() && rtl::ReadFolderEntries(folderFd.Get(), Names);
 }

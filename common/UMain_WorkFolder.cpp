@@ -2,8 +2,10 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FolderChain.h"
+#include "platform/rtl/FolderIdentity.h"
 #include "platform/rtl/FolderRemoval.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -20,14 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kOpenDir = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // How often a start makes its folder again when an ending instance removed the program
 // folder meanwhile, or the name was taken.
 constexpr int kAttempts = 100;
-// The most entries of the program folder that one start reads, and the most names with an
-// instance's form that it looks at for the mark.
-constexpr size_t kListingLimit = size_t(1) << 20;
-constexpr size_t kSampled = 1024;
 
 TWorkFolder::TStartHook& StartHook()
 {
@@ -45,15 +42,17 @@ std::string Reason()
     return std::strerror(errno);
 }
 
-// Opens the folder name in dir, making it (mode 0700) when it is missing. A symbolic link
-// there is followed, so that a link the user made keeps working, but real becomes false: the
-// folders behind it are not swept.
-rtl::TFd OpenOrMake(int dir, const char* name, bool& real)
+// Opens the folder name in dir, making it (mode 0700) when it is missing; made, when given,
+// is the start's step between making and opening. A symbolic link there is followed, so that
+// a link the user made keeps working, but real becomes false: the folders behind it are not
+// swept.
+rtl::TFd OpenOrMake(int dir, const char* name, bool& real, const TWorkFolder::TStartStep* made = nullptr)
 {
-    rtl::TFd fd(::openat(dir, name, kOpenDir));
+    rtl::TFd fd = rtl::OpenFolderAt(dir, name);
     if (!fd.Valid() && errno == ENOENT) {
         ::mkdirat(dir, name, 0700);
-        fd.Reset(::openat(dir, name, kOpenDir));
+        if (made) Step(*made);
+        fd = rtl::OpenFolderAt(dir, name);
     }
     if (!fd.Valid() && (errno == ELOOP || errno == ENOTDIR)) {
         struct stat st {};
@@ -78,49 +77,49 @@ std::string NewInstanceName()
     return name;
 }
 
-// Whether st is a folder of the effective user on the file system dev.
-bool OwnFolder(const struct stat& st, dev_t dev)
+// Whether f is a folder of the effective user on the mount of the folder on.
+bool OwnFolder(const rtl::TFileInfo& f, const rtl::TFileInfo& on)
 {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && st.st_dev == dev;
+    return S_ISDIR(f.Mode) && f.Uid == ::geteuid() && rtl::SameMount(f, on);
 }
 
 // Removes the marked folder name of the program folder dir, once emptied, when it is still
 // the folder that fd holds.
 void RemoveEmptied(int dir, const std::string& name, const rtl::TFd& fd)
 {
-    struct stat held {}, named {};
+    rtl::TFileInfo held;
     if (::unlinkat(fd.Get(), TWorkFolder::MarkerName, 0) != 0 && errno != ENOENT) return;
-    if (::fstat(fd.Get(), &held) == 0 && ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-        ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+    if (rtl::InfoOf(fd.Get(), held)) rtl::RemoveEmptiedFolder(dir, name, held);
 }
 
-// Removes the folder name of the program folder dir (on the file system dev) when it is an
-// abandoned work folder: a real folder of the user, marked, whose lock nobody holds. Stops
-// when budget runs out; the mark goes last, so a later start takes up what is left.
-void RemoveAbandoned(int dir, dev_t dev, const std::string& name, size_t& budget)
+// Removes the folder name of the program folder dir (the folder folder) when it is an
+// abandoned work folder: a real folder of the user on the program folder's mount, marked,
+// whose lock nobody holds. Stops when budget runs out; the mark goes last, so a later start
+// takes up what is left. True when it took the folder on (it got the lock).
+bool RemoveAbandoned(int dir, const rtl::TFileInfo& folder, const std::string& name, size_t& budget)
 {
-    struct stat st {}, opened {}, mark {};
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !OwnFolder(st, dev)) return;
-    rtl::TFd fd(::openat(dir, name.c_str(), kOpenDir));
-    if (!fd.Valid() || ::fstat(fd.Get(), &opened) != 0 || opened.st_ino != st.st_ino || !OwnFolder(opened, dev))
-        return;
-    if (::fstatat(fd.Get(), TWorkFolder::MarkerName, &mark, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(mark.st_mode) ||
-        mark.st_uid != ::geteuid())
-        return;
-    if (!rtl::Lock(fd, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait)) return;   // its instance runs
+    rtl::TFileInfo listed, mark;
+    if (!rtl::InfoAt(dir, name, listed) || !OwnFolder(listed, folder)) return false;
+    const rtl::TFd fd = rtl::OpenListedFolder(dir, name, listed);
+    if (!fd.Valid() || !rtl::InfoAt(fd.Get(), TWorkFolder::MarkerName, mark) || !S_ISREG(mark.Mode) ||
+        mark.Uid != ::geteuid())
+        return false;
+    if (!rtl::Lock(fd, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait)) return false;   // its instance runs
     rtl::TFolderRemoval how;
     how.MaxDepth = TWorkFolder::MaxDepth;
     how.Budget = &budget;
     how.KeepAtTop = TWorkFolder::MarkerName;
     if (rtl::RemoveFolderContents(fd.Get(), how)) RemoveEmptied(dir, name, fd);
+    return true;
 }
 
 } // namespace
 
-void TWorkFolder::SetStartHook(TStartHook hook)
+TWorkFolder::TStartHook TWorkFolder::SetStartHook(TStartHook hook)
 {
+    TStartHook old = std::move(StartHook());
     StartHook() = std::move(hook);
+    return old;
 }
 
 bool TWorkFolder::IsInstanceName(const std::string& name)
@@ -137,12 +136,18 @@ bool TWorkFolder::IsInstanceName(const std::string& name)
     return true;
 }
 
-TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program) : program_(program)
+TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program)
+    : TWorkFolder(winDir, program, TSweepLimits())
+{
+}
+
+TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program, const TSweepLimits& limits)
+    : program_(program)
 {
     std::string win = winDir;
     if (win.empty() || win.back() != '/') win += '/';
     base_ = win + "Temp/" + program + "/";
-    const rtl::TFd winFd(::open(win.c_str(), kOpenDir));
+    const rtl::TFd winFd = rtl::OpenFolderAt(AT_FDCWD, win);
     if (!winFd.Valid()) throw rtl::EPathError("Cannot create the folder " + base_ + ": " + Reason());
 
     // An instance that ends removes the program folder when it is the last one; a start that
@@ -152,7 +157,8 @@ TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program) 
     for (int attempt = 1;; ++attempt) {
         real = true;
         temp_ = OpenOrMake(winFd.Get(), "Temp", real);
-        if (temp_.Valid()) folder_ = OpenOrMake(temp_.Get(), program_.c_str(), real);
+        const TStartStep made = TStartStep::ProgramFolderMade;
+        if (temp_.Valid()) folder_ = OpenOrMake(temp_.Get(), program_.c_str(), real, &made);
         if (!temp_.Valid() || !folder_.Valid()) {
             if (errno == ENOENT && attempt < kAttempts) continue;
             throw rtl::EPathError("Cannot create the folder " + base_ + ": " + Reason());
@@ -167,10 +173,11 @@ TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program) 
 
     // Locked first, marked after: a folder with the mark always had its lock taken, so a
     // start that finds the mark and gets the lock knows that the instance is gone.
-    lock_.Reset(::openat(folder_.Get(), name.c_str(), kOpenDir));
-    const bool ok = lock_.Valid() && rtl::Lock(lock_, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait) &&
-                    rtl::TFd(::openat(lock_.Get(), MarkerName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))
-                        .Valid();
+    lock_ = rtl::OpenFolderAt(folder_.Get(), name);
+    bool ok = lock_.Valid() && rtl::Lock(lock_, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait);
+    ok = ok && rtl::TFd(::openat(lock_.Get(), MarkerName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))
+                   .Valid();
+    if (ok) Step(TStartStep::Marked);
     if (!ok) {
         const std::string why = Reason();
         if (lock_.Valid()) ::unlinkat(lock_.Get(), MarkerName, 0);
@@ -179,47 +186,48 @@ TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program) 
         throw rtl::EPathError("Cannot create a work folder in " + base_ + ": " + why);
     }
     root_ = base_ + name + "/";
-    if (real) Sweep(winFd.Get(), name);
+    if (real) Sweep(winFd.Get(), name, limits);
 }
 
-void TWorkFolder::Sweep(int winFd, const std::string& own) const
+void TWorkFolder::Sweep(int winFd, const std::string& own, const TSweepLimits& limits) const
 {
-    struct stat win {}, temp {}, folder {};
-    if (::fstat(winFd, &win) != 0 || ::fstat(temp_.Get(), &temp) != 0 || ::fstat(folder_.Get(), &folder) != 0 ||
-        !OwnFolder(win, win.st_dev) || !OwnFolder(temp, win.st_dev) || !OwnFolder(folder, win.st_dev))
+    rtl::TFileInfo win, temp, folder;
+    if (!rtl::InfoOf(winFd, win) || !rtl::InfoOf(temp_.Get(), temp) || !rtl::InfoOf(folder_.Get(), folder) ||
+        !OwnFolder(win, win) || !OwnFolder(temp, win) || !OwnFolder(folder, win))
         return;
     // One start sweeps at a time; a start that finds another at it leaves the sweep to that one.
     const rtl::TFd sweeping(::openat(folder_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!sweeping.Valid() || !rtl::Lock(sweeping, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait)) return;
 
-    // A fair sample of the names, so that folders that stay, or names that only look like an
-    // instance's, never keep the others from being swept by some later start.
+    // A fair sample of the names, taken in a random order, so that folders that stay, folders
+    // too large for one start, or names that only look like an instance's never keep the
+    // others from being swept by some later start.
     std::vector<std::string> sample;
     size_t seen = 0, read = 0;
     std::minstd_rand rng{std::random_device{}()};
     rtl::ForEachFolderEntry(sweeping.Get(), [&](const char* name, unsigned char type) {
-        if (++read > kListingLimit) return false;
+        if (++read > limits.Listing) return false;
         if ((type != DT_DIR && type != DT_UNKNOWN) || !IsInstanceName(name) || own == name) return true;
         ++seen;
-        if (sample.size() < kSampled) {
+        if (sample.size() < limits.Sampled) {
             sample.emplace_back(name);
         } else {
             const size_t slot = std::uniform_int_distribution<size_t>(0, seen - 1)(rng);
-            if (slot < kSampled) sample[slot] = name;
+            if (slot < limits.Sampled) sample[slot] = name;
         }
         return true;
     });
+    std::shuffle(sample.begin(), sample.end(), rng);
     // A quick look for the mark first (one call each); RemoveAbandoned checks everything again
-    // on the folder it opens.
-    size_t budget = SweepEntries, taken = 0;
+    // on the folder it opens. A folder whose instance runs costs nothing but that look.
+    size_t budget = limits.Entries, taken = 0;
     struct stat mark {};
     for (const std::string& name : sample) {
-        if (budget == 0 || taken == SweepFolders) break;
+        if (budget == 0 || taken == limits.Folders) break;
         if (::fstatat(folder_.Get(), (name + "/" + MarkerName).c_str(), &mark, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(mark.st_mode))
             continue;
-        ++taken;
-        RemoveAbandoned(folder_.Get(), folder.st_dev, name, budget);
+        if (RemoveAbandoned(folder_.Get(), folder, name, budget)) ++taken;
     }
 }
 

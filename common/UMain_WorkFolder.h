@@ -2,7 +2,8 @@
 // "Temp/<program>/" (for instance "Temp/ZentrelBrowser/"), so that two running programs never
 // share one. Files() holds the unpacked files of a document; the rest of the folder is
 // scratch room (the unscrambled copy of a document, a pack being written, a staging folder),
-// which is never part of Files(). Remove takes the folder away with everything in it.
+// which is never part of Files(). Remove takes the folder away with everything in it, but a
+// mount point inside it (FolderRemoval.h).
 //
 // The instance holds a lock on its folder for as long as it lives; the lock goes with the
 // process, however it ends. Once locked, the folder gets its mark (MarkerName): a folder with
@@ -10,12 +11,16 @@
 // lock, its instance was killed or crashed. A start removes such abandoned folders, which
 // would otherwise keep an unscrambled copy of a document for ever:
 // - only when the Windows folder, "Temp" and the program folder are real folders of the user
-//   on one file system, each opened inside the one above without following a link;
-// - only folders that are real, of the user, on that file system, named and marked as an
-//   instance makes them, and unlocked; inside them it never leaves the file system, removes a
-//   link instead of following it and leaves what is not the user's;
-// - only when no other start is at it (it never waits for one), and at most a bounded amount
-//   of work per start: what is left waits for a later start.
+//   on one mount, each opened inside the one above without following a link;
+// - only folders that are real, of the user, on that mount (no mount point), named and marked
+//   as an instance makes them, and unlocked; inside them it never enters a mount point,
+//   removes a link instead of following it and leaves what is not the user's;
+// - only when no other start is at it (it never waits for one, nor for a folder's lock), and
+//   at most a bounded amount of work per start (TSweepLimits): it looks for the mark in a
+//   random sample of the names, takes the marked folders in a random order, and counts only
+//   those whose lock it took. A folder too large for one start loses a share of its entries
+//   at every start that takes it on, so each abandoned folder goes within a few starts,
+//   whatever else the program folder holds.
 #pragma once
 #include "platform/rtl/Descriptor.h"
 
@@ -25,10 +30,19 @@
 
 class TWorkFolder {
 public:
+    // What one start does at most for abandoned folders.
+    struct TSweepLimits {
+        size_t Listing = size_t(1) << 20;   // entries of the program folder it reads
+        size_t Sampled = 1024;              // names of an instance's form it looks at for the mark
+        size_t Folders = 16;                // marked folders whose lock it takes
+        size_t Entries = 20000;             // entries in them it reads
+    };
+
     // Creates this instance's folder (mode 0700) under winDir + "/Temp/" + program + "/",
-    // locks and marks it, then removes abandoned work folders of the program; rtl::EPathError
-    // when the folder cannot be created. Other instances that start or end at the same moment
-    // never make it fail.
+    // locks and marks it, then removes abandoned work folders of the program within limits;
+    // rtl::EPathError when the folder cannot be created. Other instances that start or end at
+    // the same moment never make it fail.
+    TWorkFolder(const std::string& winDir, const std::string& program, const TSweepLimits& limits);
     TWorkFolder(const std::string& winDir, const std::string& program);
     ~TWorkFolder();  // Remove
     TWorkFolder(const TWorkFolder&) = delete;
@@ -52,24 +66,21 @@ public:
 
     // The file in Root() that marks a work folder as made by one of the programs.
     static constexpr const char* MarkerName = ".zentrel-work";
-    // What one start does at most for abandoned folders: how many marked ones it takes on,
-    // and how many entries in them it looks at.
-    static constexpr size_t SweepFolders = 16;
-    static constexpr size_t SweepEntries = 20000;
     // How deep the folders of a work folder go at most: a document's folders nest a few
     // levels. Deeper ones are none of the programs' and stay, which also bounds what a planted
     // chain of folders costs a start.
     static constexpr size_t MaxDepth = 256;
 
-    // For tests: a routine called at two steps of every start, after the program folder is
-    // opened and after the new folder is made (before it is locked), where another start or
-    // an ending instance may come in between.
-    enum class TStartStep { ProgramFolderOpened, FolderMade };
+    // For tests: a routine called at the steps of every start where another start or an
+    // ending instance may come in between: after the program folder is made (before it is
+    // opened), after it is opened, after the new folder is made (before it is locked) and
+    // after the folder is marked. Returns the routine it replaces.
+    enum class TStartStep { ProgramFolderMade, ProgramFolderOpened, FolderMade, Marked };
     using TStartHook = std::function<void(TStartStep)>;
-    static void SetStartHook(TStartHook hook);
+    static TStartHook SetStartHook(TStartHook hook);
 
 private:
-    void Sweep(int winFd, const std::string& own) const;
+    void Sweep(int winFd, const std::string& own, const TSweepLimits& limits) const;
 
     std::string base_;
     std::string root_;

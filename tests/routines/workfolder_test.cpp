@@ -1,7 +1,10 @@
 // The programs' private work folders: one per instance under the Windows folder, scratch
 // room beside the document's files, and nothing left behind.
 #include "common/UMain_WorkFolder.h"
+#include "platform/rtl/FolderChain.h"
 #include "tests/support/DeepChain.h"
+#include "tests/support/PrivateMount.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +13,11 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <mutex>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -19,6 +25,112 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+
+// Ends the test program at once, naming the test, when it or a process it started waits for
+// a file lock, as no start may ever do (another instance's lock, another start's), and when a
+// test runs past a deadline of its own: a hang fails its test instead of holding up the run
+// until the test runner gives up. The processes it started go with it.
+class NoHang : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        watcher_ = std::thread([this] { Watch(); });
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            end_ = true;
+        }
+        cv_.notify_one();
+        watcher_.join();
+    }
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        test_ = std::string(test.test_suite_name()) + "." + test.name();
+        started_ = std::chrono::steady_clock::now();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        test_.clear();
+    }
+
+    static std::string ReadProcFile(const std::string& path)
+    {
+        const rtl::TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        std::string text;
+        if (fd.Valid()) rtl::ReadToEnd(fd.Get(), text);
+        return text;
+    }
+    // The parent of the process pid, or 0.
+    static pid_t Parent(pid_t pid)
+    {
+        // "<pid> (<name>) <state> <parent> ...": the name may hold blanks and parentheses.
+        const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        return close == std::string::npos ? 0 : static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));
+    }
+    // The processes that this one started.
+    static std::vector<pid_t> Children()
+    {
+        std::vector<pid_t> children;
+        const rtl::TFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        rtl::ForEachFolderEntry(proc.Get(), [&children](const char* name, unsigned char) {
+            const pid_t pid = static_cast<pid_t>(std::atoi(name));
+            if (pid > 0 && Parent(pid) == ::getpid()) children.push_back(pid);
+            return true;
+        });
+        return children;
+    }
+    // Whether /proc/locks holds a waiter that is this process or one it started: a line
+    // "7: -> FLOCK  ADVISORY  WRITE <pid> <device:inode> 0 EOF".
+    static bool Waiting()
+    {
+        std::istringstream locks(ReadProcFile("/proc/locks"));
+        std::string line;
+        while (std::getline(locks, line)) {
+            std::istringstream fields(line);
+            std::string number, arrow, kind, mode, access;
+            pid_t pid = 0;
+            if (fields >> number >> arrow >> kind >> mode >> access >> pid && arrow == "->" &&
+                (pid == ::getpid() || Parent(pid) == ::getpid()))
+                return true;
+        }
+        return false;
+    }
+    void Watch()
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        while (!cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return end_; })) {
+            if (test_.empty()) continue;
+            const bool waiting = Waiting();
+            if (waiting || std::chrono::steady_clock::now() - started_ > std::chrono::seconds(120)) {
+                std::fprintf(stderr, "%s: %s\n", test_.c_str(),
+                             waiting ? "a start waited for a file lock" : "ran past its deadline of 120 s");
+                std::fflush(stderr);
+                for (const pid_t child : Children()) ::kill(child, SIGKILL);
+                ::_exit(1);
+            }
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool end_ = false;
+    std::string test_;
+    std::chrono::steady_clock::time_point started_;
+    std::thread watcher_;
+};
+
+const bool kNoHang = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NoHang);
+    return true;
+}();
+
+} // namespace
 
 TEST(WorkFolder, EachLoadHasItsOwnFolderAndLeavesNothing)
 {
@@ -314,49 +426,58 @@ TEST(WorkFolder, AStartNeverWaitsForAnotherStartsSweep)
     EXPECT_FALSE(Exists(base + "4242-abcdef"));
 }
 
-TEST(WorkFolder, AStartBetweenAnotherStartsFolderAndItsLockLeavesThatFolder)
+// Another start that comes in between the steps of a start, before its folder is locked or
+// just after it is marked, leaves that folder: a marked folder's lock was always taken.
+TEST(WorkFolder, AnotherStartInTheMiddleOfAStartLeavesItsFolder)
 {
-    zt_test::TempDir win;
-    const std::string base = win.Path() + "/Temp/ZentrelMaker/";
-    Abandoned(base, "4242-abcdef");
-    std::string made;
-    bool inside = false;
-    TWorkFolder::SetStartHook([&](TWorkFolder::TStartStep step) {
-        if (step != TWorkFolder::TStartStep::FolderMade || inside) return;
-        inside = true;
-        for (const auto& e : std::filesystem::directory_iterator(base))
-            if (e.path().filename() != "4242-abcdef") made = e.path().string();
-        TWorkFolder other(win.Path(), "ZentrelMaker");
-        EXPECT_FALSE(Exists(base + "4242-abcdef"));   // the other start did sweep
-    });
-    std::string root;
-    EXPECT_NO_THROW({
-        TWorkFolder first(win.Path(), "ZentrelMaker");
-        root = first.Root();
-        EXPECT_TRUE(Exists(root + TWorkFolder::MarkerName));
-    });
-    TWorkFolder::SetStartHook(nullptr);
-    EXPECT_TRUE(inside);
-    EXPECT_EQ(made + "/", root);
+    for (const auto at : {TWorkFolder::TStartStep::FolderMade, TWorkFolder::TStartStep::Marked}) {
+        SCOPED_TRACE(at == TWorkFolder::TStartStep::FolderMade ? "folder made" : "marked");
+        zt_test::TempDir win;
+        const std::string base = win.Path() + "/Temp/ZentrelMaker/";
+        Abandoned(base, "4242-abcdef");
+        std::string made;
+        bool inside = false;
+        const zt_test::ScopedHook hook(TWorkFolder::SetStartHook, [&](TWorkFolder::TStartStep step) {
+            if (step != at || inside) return;
+            inside = true;
+            for (const auto& e : std::filesystem::directory_iterator(base))
+                if (e.path().filename() != "4242-abcdef") made = e.path().string();
+            TWorkFolder other(win.Path(), "ZentrelMaker");
+            EXPECT_FALSE(Exists(base + "4242-abcdef"));   // the other start did sweep
+        });
+        std::string root;
+        EXPECT_NO_THROW({
+            TWorkFolder first(win.Path(), "ZentrelMaker");
+            root = first.Root();
+            EXPECT_TRUE(Exists(root + TWorkFolder::MarkerName));
+        });
+        EXPECT_TRUE(inside);
+        EXPECT_EQ(made + "/", root);
+    }
 }
 
 TEST(WorkFolder, AStartSucceedsWhateverOtherInstancesDoMeanwhile)
 {
-    zt_test::TempDir win;
-    const std::string base = win.Path() + "/Temp/ZentrelBrowser/";
-    // The last instance ends and removes the program folder just after this start opened it.
-    bool removed = false;
-    TWorkFolder::SetStartHook([&](TWorkFolder::TStartStep step) {
-        if (step == TWorkFolder::TStartStep::ProgramFolderOpened && !removed) removed = ::rmdir(base.c_str()) == 0;
-    });
-    EXPECT_NO_THROW({
-        TWorkFolder work(win.Path(), "ZentrelBrowser");
-        EXPECT_TRUE(Exists(work.Root()));
-    });
-    TWorkFolder::SetStartHook(nullptr);
-    EXPECT_TRUE(removed);
+    // The last instance ends and removes the program folder just after this start made it, or
+    // just after it opened it.
+    for (const auto at : {TWorkFolder::TStartStep::ProgramFolderMade, TWorkFolder::TStartStep::ProgramFolderOpened}) {
+        SCOPED_TRACE(at == TWorkFolder::TStartStep::ProgramFolderMade ? "made" : "opened");
+        zt_test::TempDir win;
+        const std::string base = win.Path() + "/Temp/ZentrelBrowser/";
+        bool removed = false;
+        const zt_test::ScopedHook hook(TWorkFolder::SetStartHook, [&](TWorkFolder::TStartStep step) {
+            if (step == at && !removed) removed = ::rmdir(base.c_str()) == 0;
+        });
+        EXPECT_NO_THROW({
+            TWorkFolder work(win.Path(), "ZentrelBrowser");
+            EXPECT_TRUE(Exists(work.Root()));
+        });
+        EXPECT_TRUE(removed);
+    }
 
     // Four programs started side by side, again and again.
+    zt_test::TempDir win;
+    const std::string base = win.Path() + "/Temp/ZentrelBrowser/";
     std::vector<pid_t> programs;
     for (int i = 0; i < 4; ++i) {
         const pid_t pid = ::fork();
@@ -382,29 +503,199 @@ TEST(WorkFolder, AStartSucceedsWhateverOtherInstancesDoMeanwhile)
     EXPECT_FALSE(Exists(base));
 }
 
-TEST(WorkFolder, EachStartDoesABoundedShareOfTheSweepAndLaterStartsGoOn)
+namespace {
+
+// The names of count abandoned folders made in base: first, first + 1, ... followed by "-dead00".
+std::vector<std::string> AbandonedFolders(const std::string& base, size_t count, size_t first = 4000)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i) {
+        names.push_back(std::to_string(first + i) + "-dead00");
+        Abandoned(base, names.back());
+    }
+    return names;
+}
+
+size_t CountExisting(const std::string& base, const std::vector<std::string>& names)
+{
+    size_t n = 0;
+    for (const std::string& name : names) n += Exists(base + name) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// A start takes on at most its bound of marked folders, and only those whose lock it takes
+// count: folders of running instances never use up its places.
+TEST(WorkFolder, AStartTakesOnABoundedNumberOfAbandonedFoldersAndRunningOnesDoNotCount)
+{
+    const size_t bound = TWorkFolder::TSweepLimits().Folders;
+    {
+        zt_test::TempDir win;
+        const std::string base = win.Path() + "/Temp/ZentrelMaker/";
+        const std::vector<std::string> dead = AbandonedFolders(base, 3 * bound);
+        { TWorkFolder work(win.Path(), "ZentrelMaker"); }
+        EXPECT_EQ(CountExisting(base, dead), 2 * bound);
+        { TWorkFolder work(win.Path(), "ZentrelMaker"); }
+        EXPECT_EQ(CountExisting(base, dead), bound);
+    }
+    zt_test::TempDir win;
+    const std::string base = win.Path() + "/Temp/ZentrelMaker/";
+    // Running instances: marked folders whose lock this process holds.
+    const std::vector<std::string> live = AbandonedFolders(base, 40, 5000);
+    std::vector<rtl::TFd> locks;
+    for (const std::string& name : live) {
+        locks.emplace_back(::open((base + name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(rtl::Lock(locks.back(), rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait));
+    }
+    const std::vector<std::string> dead = AbandonedFolders(base, 8);
+    { TWorkFolder work(win.Path(), "ZentrelMaker"); }
+    EXPECT_EQ(CountExisting(base, dead), 0u);
+    EXPECT_EQ(CountExisting(base, live), live.size());
+}
+
+// A folder too large for one start loses a share of it at every start that takes it on, and
+// never keeps the folders listed after it waiting: the marked folders are taken in a random
+// order at every start.
+TEST(WorkFolder, AFolderTooLargeForOneStartShrinksAtEveryStartAndHoldsUpNoOther)
 {
     zt_test::TempDir win;
     const std::string base = win.Path() + "/Temp/ZentrelMaker/";
-    // More files than one start takes on...
-    Abandoned(base, "4242-bigone");
-    {
-        const rtl::TFd files(::open((base + "4242-bigone/files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        for (size_t i = 0; i < TWorkFolder::SweepEntries + 100; ++i)
-            rtl::TFd(::openat(files.Get(), ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    }
-    { TWorkFolder work(win.Path(), "ZentrelMaker"); }
-    ASSERT_TRUE(Exists(base + "4242-bigone/" + TWorkFolder::MarkerName));
-    { TWorkFolder work(win.Path(), "ZentrelMaker"); }
-    EXPECT_FALSE(Exists(base + "4242-bigone"));
+    TWorkFolder::TSweepLimits limits;
+    limits.Entries = 40;
+    const std::vector<std::string> names = AbandonedFolders(base, 5);
+    // The one listed first holds more sub-folders than the budget of a start, each with a file.
+    std::string big;
+    const rtl::TFd folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(rtl::ForEachFolderEntry(folder.Get(), [&big](const char* name, unsigned char) {
+        big = name;
+        return false;
+    }));
+    std::vector<std::string> others;
+    for (const std::string& name : names)
+        if (name != big) others.push_back(name);
+    for (int i = 0; i < 600; ++i) zt_test::WriteFile(base + big + "/files/d" + std::to_string(i) + "/f", "x");
 
-    // ...and more names that only look like an instance's than one start looks at: they never
-    // hide an abandoned folder for good.
-    for (size_t i = 0; i < 3 * TWorkFolder::SweepFolders; ++i) Abandoned(base, std::to_string(i) + "-looks1", false);
-    Abandoned(base, "4242-dead00");
-    for (int start = 0; start < 200 && Exists(base + "4242-dead00"); ++start) TWorkFolder work(win.Path(), "ZentrelMaker");
-    EXPECT_FALSE(Exists(base + "4242-dead00"));
-    EXPECT_TRUE(Exists(base + "0-looks1/files/plain.dat"));
+    size_t before = zt_test::ListTree(base + big).size();
+    int othersGoneAt = -1, start = 1;
+    for (; start <= 100 && Exists(base + big); ++start) {
+        TWorkFolder work(win.Path(), "ZentrelMaker", limits);
+        if (othersGoneAt < 0 && CountExisting(base, others) == 0) othersGoneAt = start;
+        if (!Exists(base + big)) break;
+        const size_t now = zt_test::ListTree(base + big).size();
+        ASSERT_LT(now, before) << "start " << start << " left the large folder as it was";
+        before = now;
+    }
+    EXPECT_FALSE(Exists(base + big));
+    EXPECT_GE(start, 20);   // it did take many starts...
+    EXPECT_GT(othersGoneAt, 0);
+    EXPECT_LE(othersGoneAt, 20);   // ...and the others went long before
+}
+
+// However many names only look like an instance's, and however many entries the program
+// folder holds, a start reads and looks at no more than its limits, and every abandoned folder
+// goes within a few starts.
+TEST(WorkFolder, AStartReadsABoundedSampleOfTheProgramFolderThatDiffersAtEveryStart)
+{
+    {
+        // Four times as many look-alikes as a start looks at.
+        zt_test::TempDir win;
+        const std::string base = win.Path() + "/Temp/ZentrelMaker/";
+        TWorkFolder::TSweepLimits limits;
+        limits.Sampled = 64;
+        const size_t lookAlikes = 4 * limits.Sampled;
+        win.Write("Temp/ZentrelMaker/0-looks1/files/plain.dat", "kept");
+        for (size_t i = 1; i < lookAlikes; ++i) win.MakeDir("Temp/ZentrelMaker/" + std::to_string(i) + "-looks1");
+        const std::vector<std::string> dead = AbandonedFolders(base, 8);
+        for (int start = 0; start < 200 && CountExisting(base, dead) > 0; ++start)
+            TWorkFolder work(win.Path(), "ZentrelMaker", limits);
+        EXPECT_EQ(CountExisting(base, dead), 0u);
+        EXPECT_EQ(win.Read("Temp/ZentrelMaker/0-looks1/files/plain.dat"), "kept");
+        EXPECT_TRUE(Exists(base + std::to_string(lookAlikes - 1) + "-looks1"));
+    }
+    zt_test::TempDir win;
+    const std::string base = win.Path() + "/Temp/ZentrelMaker/";
+    const std::vector<std::string> dead = AbandonedFolders(base, 40);
+    TWorkFolder::TSweepLimits limits;
+    limits.Listing = 8;
+    { TWorkFolder work(win.Path(), "ZentrelMaker", limits); }
+    const size_t left = CountExisting(base, dead);
+    EXPECT_LT(left, dead.size());
+    EXPECT_GE(left, dead.size() - limits.Listing) << "the start read past its limit";
+}
+
+// A mount point at or in an abandoned folder, or in an instance's own folder, stays with
+// everything in it, whoever mounted it: a bind mount of the user's folder too, which shares its
+// device with the folders around it.
+TEST(WorkFolder, AMountPointStaysWithEverythingInIt)
+{
+    enum class TWhere { Marked, TopOfAbandoned, DeeperInAbandoned, TopOfOwn, DeeperInOwn, Own };
+    const struct {
+        TWhere where;
+        const char* what;
+    } cases[] = {
+        {TWhere::Marked, "the user's marked folder bound as an abandoned folder"},
+        {TWhere::TopOfAbandoned, "bound at the top of an abandoned folder"},
+        {TWhere::DeeperInAbandoned, "bound deeper in an abandoned folder"},
+        {TWhere::TopOfOwn, "bound at the top of the instance's own folder"},
+        {TWhere::DeeperInOwn, "bound deeper in the instance's own folder"},
+        {TWhere::Own, "bound as the instance's own folder while it starts"},
+    };
+    for (const zt_test::TMountAs who : {zt_test::TMountAs::Root, zt_test::TMountAs::User}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zt_test::MountAsName(who)) + ": " + c.what);
+            zt_test::TempDir t;
+            const int code = zt_test::InMountNamespace(who, t.Path(), [&] {
+                const std::string win = t / "win", base = win + "/Temp/ZentrelMaker/", theirs = t / "theirs";
+                zt_test::WriteFile(theirs + "/thesis.odt", "the user's");
+                zt_test::WriteFile(theirs + "/sub/data.csv", "1,2");
+                const auto bind = [&](const std::string& at) {
+                    std::filesystem::create_directories(at);
+                    if (!zt_test::BindMount(theirs, at)) ::_exit(zt_test::kNoMountNamespace);
+                };
+                // A folder that the same start does remove: the sweep did run.
+                Abandoned(base, "4243-other0");
+                bool swept = true;
+                switch (c.where) {
+                case TWhere::Marked:
+                    zt_test::WriteFile(theirs + "/" + TWorkFolder::MarkerName, "");
+                    bind(base + "4242-bound0");
+                    break;
+                case TWhere::TopOfAbandoned:
+                    Abandoned(base, "4242-abcdef");
+                    bind(base + "4242-abcdef/bound");
+                    break;
+                case TWhere::DeeperInAbandoned:
+                    Abandoned(base, "4242-abcdef");
+                    bind(base + "4242-abcdef/files/sub/bound");
+                    break;
+                default:
+                    swept = false;
+                }
+                const zt_test::ScopedHook hook(TWorkFolder::SetStartHook, [&](TWorkFolder::TStartStep step) {
+                    if (c.where != TWhere::Own || step != TWorkFolder::TStartStep::FolderMade) return;
+                    for (const auto& e : std::filesystem::directory_iterator(base))
+                        if (e.path().filename() != "4243-other0") bind(e.path().string());
+                });
+                TWorkFolder work(win, "ZentrelMaker");
+                if (c.where == TWhere::TopOfOwn) bind(work.Root() + "bound");
+                if (c.where == TWhere::DeeperInOwn) bind(work.Files() + "sub/bound");
+                zt_test::WriteFile(work.Files() + "doc.txt", "ours");
+                work.Remove();
+                const bool kept = Exists(theirs + "/thesis.odt") && Exists(theirs + "/sub/data.csv");
+                const bool ran = !swept || !Exists(base + "4243-other0");
+                if (!kept || !ran) std::fprintf(stderr, "kept %d, swept %d\n", kept, ran);
+                return kept && ran;
+            });
+            if (code == zt_test::kNoMountNamespace) {
+                std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
+                continue;
+            }
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(Exists(t / "theirs/thesis.odt"));
+            EXPECT_TRUE(Exists(t / "theirs/sub/data.csv"));
+        }
+    }
 }
 
 TEST(WorkFolder, InstanceNames)

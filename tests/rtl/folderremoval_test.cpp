@@ -1,11 +1,14 @@
 // Emptying folder trees through descriptors: what goes, what stays, and how far one call goes.
 #include "platform/rtl/FolderRemoval.h"
 #include "tests/support/DeepChain.h"
+#include "tests/support/PrivateMount.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sched.h>
@@ -51,16 +54,24 @@ TEST(FolderRemoval, RemovesTheTreeAndLeavesLinkTargetsOtherOwnersAndTheKeptName)
     t.Write("top/a.txt", "a");
     t.Write("top/sub/deeper/b.txt", "b");
     t.Write("top/mark", "m");
+    t.Write("top/sub/mark", "only the top's is kept");
     t.Write("outside/precious.txt", "mine");
     fs::create_directory_symlink(t / "outside", t / "top/sub/link");
     fs::create_symlink(t / "outside/precious.txt", t / "top/file-link");
     const bool root = ::geteuid() == 0;
     if (root) {
-        // Another user's entries stay, and so do the folders that hold them.
+        // Another user's entries stay, and so do the folders that hold them; more of them
+        // than a slice of a folder never keep the walk from the rest of it.
         t.Write("top/theirs/x.txt", "x");
         t.Write("top/kept/their-file", "y");
         ASSERT_EQ(::chown((t / "top/theirs").c_str(), kOtherUser, kOtherUser), 0);
         ASSERT_EQ(::chown((t / "top/kept/their-file").c_str(), kOtherUser, kOtherUser), 0);
+        for (int i = 0; i < 150; ++i) {
+            const std::string name = "top/kept/many" + std::to_string(i);
+            t.Write(name, "y");
+            ASSERT_EQ(::chown((t / name).c_str(), kOtherUser, kOtherUser), 0);
+        }
+        t.Write("top/kept/sub/ours.txt", "z");
     }
 
     rtl::TFolderRemoval how;
@@ -75,6 +86,8 @@ TEST(FolderRemoval, RemovesTheTreeAndLeavesLinkTargetsOtherOwnersAndTheKeptName)
     if (root) {
         EXPECT_EQ(t.Read("top/theirs/x.txt"), "x");
         EXPECT_EQ(t.Read("top/kept/their-file"), "y");
+        EXPECT_EQ(t.Read("top/kept/many149"), "y");
+        EXPECT_FALSE(Exists(t / "top/kept/sub"));
         fs::remove_all(t / "top/theirs");
         fs::remove_all(t / "top/kept");
         EXPECT_TRUE(rtl::RemoveFolderContents(top.Get(), how));
@@ -123,36 +136,88 @@ TEST(FolderRemoval, AChainBelowTheDepthLimitGoesWithTwoDescriptorsAndAFlatStack)
     zt_test::RemoveDeep(t / "too-deep");
 }
 
-TEST(FolderRemoval, AFileSystemMountedInsideStays)
+// Whatever is mounted, wherever in the tree, and whoever mounted it: the walk never goes in.
+// A bind mount of a folder of the same file system shares its device with the tree around it.
+TEST(FolderRemoval, AMountPointStaysWithEverythingInIt)
 {
-    zt_test::TempDir t;
-    t.Write("top/a.txt", "a");
-    t.MakeDir("top/sub/mnt");
-    // In a mount namespace of its own, so that the mount goes with the child.
-    const int code = InChild([&t] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("none", (t / "top/sub/mnt").c_str(), "tmpfs", 0, nullptr) != 0)
-            ::_exit(77);
-        zt_test::WriteFile(t / "top/sub/mnt/theirs.txt", "on another file system");
-        const bool removed = rtl::RemoveFolderContents(OpenDir(t / "top").Get());
-        return !removed && Exists(t / "top/sub/mnt/theirs.txt") && !Exists(t / "top/a.txt");
-    });
-    if (code == 77) GTEST_SKIP() << "no mount namespace here";
-    EXPECT_EQ(code, 0);
+    const struct {
+        const char* mount;   // where in the tree, below top
+        bool bind;           // a bind mount of the user's folder "theirs", else a tmpfs
+    } cases[] = {
+        {"mnt", true}, {"sub/mnt", true}, {"sub/deeper/mnt", true}, {"", true}, {"sub/mnt", false}, {"", false},
+    };
+    for (const zt_test::TMountAs who : {zt_test::TMountAs::Root, zt_test::TMountAs::User}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zt_test::MountAsName(who)) + ", " + (c.bind ? "bind mount at top/" : "tmpfs at top/") +
+                         c.mount);
+            zt_test::TempDir t;
+            const std::string top = t / "top", at = top + (*c.mount ? "/" : "") + c.mount;
+            const int code = zt_test::InMountNamespace(who, t.Path(), [&] {
+                zt_test::WriteFile(top + "/a.txt", "a");
+                fs::create_directories(at);
+                zt_test::WriteFile(t / "theirs/thesis.odt", "the user's");
+                zt_test::WriteFile(t / "theirs/sub/data.csv", "1,2");
+                if (c.bind ? !zt_test::BindMount(t / "theirs", at) : ::mount("none", at.c_str(), "tmpfs", 0, nullptr) != 0)
+                    ::_exit(zt_test::kNoMountNamespace);
+                if (!c.bind) {
+                    zt_test::WriteFile(at + "/thesis.odt", "the user's");
+                    zt_test::WriteFile(at + "/sub/data.csv", "1,2");
+                }
+                const bool removed = rtl::RemoveFolderContents(OpenDir(top).Get());
+                const bool kept = Exists(at + "/thesis.odt") && Exists(at + "/sub/data.csv");
+                if (removed || !kept) std::fprintf(stderr, "removed %d, kept %d\n", removed, kept);
+                return !removed && kept;
+            });
+            if (code == zt_test::kNoMountNamespace) {
+                std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
+                continue;
+            }
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(Exists(t / "theirs/thesis.odt"));
+        }
+    }
 }
 
+// A walk with a budget removes something at every call, whatever the tree's shape, and the
+// next call goes on from there.
 TEST(FolderRemoval, ABudgetSpreadsALargeTreeOverSeveralCalls)
 {
-    zt_test::TempDir t;
-    for (int i = 0; i < 100; ++i) t.Write("top/f" + std::to_string(i), "x");
-    const rtl::TFd top = OpenDir(t / "top");
-    size_t budget = 30;
-    rtl::TFolderRemoval how;
-    how.Budget = &budget;
-    EXPECT_FALSE(rtl::RemoveFolderContents(top.Get(), how));
-    EXPECT_EQ(budget, 0u);
-    EXPECT_EQ(zt_test::ListTree(t / "top").size(), 70u);
-    budget = 1000;
-    EXPECT_TRUE(rtl::RemoveFolderContents(top.Get(), how));
-    EXPECT_TRUE(fs::is_empty(t / "top"));
+    const struct {
+        const char* shape;
+        size_t folders, filesEach;   // sub-folders of top/wide (none: the files lie in it)
+        size_t budget;
+    } cases[] = {
+        {"files", 0, 100, 30},
+        {"more folders than the budget, each with a file", 100, 1, 30},
+        {"more empty folders than the budget", 100, 0, 30},
+        {"a folder holding more than the budget", 3, 40, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        zt_test::TempDir t;
+        t.MakeDir("top/wide");
+        for (size_t i = 0; i < std::max<size_t>(c.folders, 1); ++i) {
+            const std::string folder = c.folders ? "top/wide/d" + std::to_string(i) : "top/wide";
+            t.MakeDir(folder);
+            for (size_t f = 0; f < c.filesEach; ++f) t.Write(folder + "/f" + std::to_string(f), "x");
+        }
+        const rtl::TFd top = OpenDir(t / "top");
+        rtl::TFolderRemoval how;
+        size_t before = zt_test::ListTree(t / "top").size(), calls = 0;
+        for (;;) {
+            size_t budget = c.budget;
+            how.Budget = &budget;
+            const bool done = rtl::RemoveFolderContents(top.Get(), how);
+            ++calls;
+            const size_t now = zt_test::ListTree(t / "top").size();
+            if (done) {
+                EXPECT_EQ(now, 0u);
+                break;
+            }
+            EXPECT_EQ(budget, 0u);
+            ASSERT_LT(now, before) << "call " << calls << " removed nothing";
+            before = now;
+        }
+        EXPECT_GE(calls, 3u);
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/win/FileTypes.h"
 #include "platform/win/Registry.h"
 #include "tests/support/RecordingSink.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/WinTestEnv.h"
@@ -460,7 +461,7 @@ TEST(UninstallRace, AFolderSwappedForALinkAfterTheCheckLeadsNowhere)
         tmp.Write("outside/f.txt", "not ours");
         tmp.MakeDir("outside/d");
         std::vector<std::string> checked;
-        TUninstallHook previous = SetBeforeDeleteHook([&](const std::string& path) {
+        const zt_test::ScopedHook hook(SetBeforeDeleteHook, [&](const std::string& path) {
             checked.push_back(path);
             fs::rename(inst + "/sub", inst + "/sub.away");
             fs::create_directory_symlink(tmp / "outside", inst + "/sub");
@@ -468,7 +469,6 @@ TEST(UninstallRace, AFolderSwappedForALinkAfterTheCheckLeadsNowhere)
         zt_test::RecordingSink sink(rtl::idOK);
         std::vector<std::string> remaining;
         ExecuteUninstall({line}, TUninstallScope(inst, {}, ""), nullptr, &remaining);
-        SetBeforeDeleteHook(previous);
         ASSERT_EQ(checked.size(), 1u);
         EXPECT_EQ(tmp.Read("outside/f.txt"), "not ours");
         EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
@@ -504,7 +504,7 @@ TEST(UninstallRace, AFolderSwappedForALinkInsideTheDeletionLeadsNowhere)
         tmp.MakeDir("outside/d");
         tmp.Write("outside/ZTMaker ShortCut.desktop", Launcher(Mark(inst)));
         std::vector<std::string> checked;
-        TDeleteCheckedHook previous = SetDeleteCheckedHook([&](const std::string& path) {
+        const zt_test::ScopedHook hook(SetDeleteCheckedHook, [&](const std::string& path) {
             checked.push_back(path);
             fs::rename(c.folder, tmp / "away");
             fs::create_directory_symlink(tmp / "outside", c.folder);
@@ -512,7 +512,6 @@ TEST(UninstallRace, AFolderSwappedForALinkInsideTheDeletionLeadsNowhere)
         zt_test::RecordingSink sink(rtl::idOK);
         std::vector<std::string> remaining;
         ExecuteUninstall({c.line}, TUninstallScope(inst, {desktop}, ""), nullptr, &remaining);
-        SetDeleteCheckedHook(previous);
         ASSERT_EQ(checked.size(), 1u);
         EXPECT_TRUE(fs::exists(tmp / "outside/f.txt"));
         EXPECT_TRUE(fs::is_directory(tmp / "outside/d"));
@@ -662,13 +661,12 @@ TEST(UninstallDocumentType, AFailedRemovalKeepsTheUninstallEntry)
     RegisterDocumentType(inst + "/ZTMaker");
     WriteValue(win::HKEY_LOCAL_MACHINE, UKey, "DisplayName", "Zentrel Browser");
     const std::string classes = win::TRegistry(win::HKEY_CLASSES_ROOT).FileName();
-    TUninstallHook previous = SetBeforeDeleteHook([&](const std::string&) { zt_test::WriteFile(classes, "damaged"); });
+    const zt_test::ScopedHook hook(SetBeforeDeleteHook, [&](const std::string&) { zt_test::WriteFile(classes, "damaged"); });
     zt_test::RecordingSink sink(rtl::idOK);
     std::vector<std::string> remaining;
     ExecuteUninstall({"[DelFile]%" + inst + "/ZTMaker", "[DelValue]%HKEY_LM%" + UKey + "%DisplayName",
                       "[DelKey]%HKEY_LM%" + UKey},
                      TUninstallScope(inst, {}, ""), nullptr, &remaining);
-    SetBeforeDeleteHook(previous);
     EXPECT_EQ(remaining, std::vector<std::string>{"the document type ZT_Maker"});
     win::TRegistry reg(win::HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(reg.OpenKey(UKey, false));

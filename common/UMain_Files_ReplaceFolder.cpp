@@ -29,9 +29,11 @@ bool Exists(const std::string& path)
 
 } // namespace
 
-void SetReplaceFolderHook(TReplaceFolderHook OnSetAside)
+TReplaceFolderHook SetReplaceFolderHook(TReplaceFolderHook OnSetAside)
 {
+    TReplaceFolderHook previous = std::move(Hook());
     Hook() = std::move(OnSetAside);
+    return previous;
 }
 
 std::string FreePath(const std::string& Path)

@@ -34,6 +34,6 @@ void ReplaceFolder(const std::string& From, const std::string& To, const std::st
 std::string FreePath(const std::string& Path);
 
 // For tests: a routine called once To has moved to Aside, before From takes its place, where
-// something else may come in between.
+// something else may come in between; returns the routine it replaces.
 using TReplaceFolderHook = std::function<void(const std::string& From, const std::string& To, const std::string& Aside)>;
-void SetReplaceFolderHook(TReplaceFolderHook Hook);
+TReplaceFolderHook SetReplaceFolderHook(TReplaceFolderHook Hook);

@@ -7,6 +7,7 @@
 #include "tests/maker/MakerFixture.h"
 #include "tests/support/PackTestUtil.h"
 #include "tests/support/RawPack.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/FileReplacementChecks.h"
 #include "tests/support/WithoutFileOverride.h"
 #include "tools/DocumentWriter.h"
@@ -711,20 +712,22 @@ TEST(MakerDocument, AnOpenWhoseFilesCannotTakeThePlaceKeepsTheDocumentBeforeIt)
         ztdoc::WriteDocument(src / "b", s.Docs() + "/b.ztb");
         const Snapshot before(m);
         std::string aside;
-        SetReplaceFolderHook([&](const std::string& from, const std::string& to, const std::string& a) {
-            aside = a;
-            c.inBetween(from, to, a);
-        });
-        try {
-            m.OpenFile(s.Docs() + "/b.ztb");
-            ADD_FAILURE() << "opened";
-        } catch (const rtl::Exception& e) {
-            const std::string said = e.what();
-            EXPECT_EQ(said.rfind("The document " + s.Docs() + "/b.ztb cannot be opened: ", 0), 0u) << said;
-            EXPECT_EQ(said.find(m.WorkFolder()->Scratch("open")), std::string::npos) << said;
-            EXPECT_EQ(said.find(aside) != std::string::npos, c.keptAside) << said;
+        {
+            const zt_test::ScopedHook hook(SetReplaceFolderHook,
+                                           [&](const std::string& from, const std::string& to, const std::string& a) {
+                                               aside = a;
+                                               c.inBetween(from, to, a);
+                                           });
+            try {
+                m.OpenFile(s.Docs() + "/b.ztb");
+                ADD_FAILURE() << "opened";
+            } catch (const rtl::Exception& e) {
+                const std::string said = e.what();
+                EXPECT_EQ(said.rfind("The document " + s.Docs() + "/b.ztb cannot be opened: ", 0), 0u) << said;
+                EXPECT_EQ(said.find(m.WorkFolder()->Scratch("open")), std::string::npos) << said;
+                EXPECT_EQ(said.find(aside) != std::string::npos, c.keptAside) << said;
+            }
         }
-        SetReplaceFolderHook({});
         if (c.keptAside) {
             EXPECT_TRUE(Files(aside) == before.work) << "the kept files differ";
         } else {

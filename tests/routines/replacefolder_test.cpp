@@ -2,6 +2,7 @@
 // go wrong before that step leaves the old folder whole, or says where it is kept.
 #include "common/UMain_Files_ReplaceFolder.h"
 
+#include "tests/support/ScopedHook.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WithoutFileOverride.h"
 
@@ -13,13 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets the routine ReplaceFolder calls between its steps for a scope.
-class HookScope {
-public:
-    explicit HookScope(TReplaceFolderHook hook) { SetReplaceFolderHook(std::move(hook)); }
-    ~HookScope() { SetReplaceFolderHook({}); }
-};
 
 TEST(ReplaceFolder, LeavesOnlyTheNewFilesOrTheOldOnesWhole)
 {
@@ -74,7 +68,7 @@ TEST(ReplaceFolder, AFailureAfterTheSwapIsNoneAndAFailedPutBackKeepsTheOldEntrie
         t.Write("work/a.txt", "a");
         t.Write("work/sub/pic.txt", "pic");
         t.Write("stage/b.txt", "b");
-        HookScope hook(
+        zt_test::ScopedHook hook(SetReplaceFolderHook,
             [](const std::string&, const std::string& to, const std::string&) { zt_test::WriteFile(to + "/in-between", "x"); });
         try {
             ReplaceFolder(t / "stage/", t / "work/", t / "aside/");

@@ -12,6 +12,7 @@
 #include "setup/install/LetterCase.h"
 #include "tests/setup/SetupTestEnv.h"
 #include "tests/support/RawPack.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -67,13 +68,8 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 // For its lifetime every target ignores letter case, as a FAT drive does.
-class CaseIgnoringTarget {
-public:
-    CaseIgnoringTarget() : previous_(SetIgnoresCaseFunction([](const std::string&) { return true; })) {}
-    ~CaseIgnoringTarget() { SetIgnoresCaseFunction(previous_); }
-
-private:
-    TIgnoresCaseFn previous_;
+struct CaseIgnoringTarget : zt_test::ScopedHook<TIgnoresCaseFn> {
+    CaseIgnoringTarget() : ScopedHook(SetIgnoresCaseFunction, [](const std::string&) { return true; }) {}
 };
 
 bool Executable(const std::string& path)

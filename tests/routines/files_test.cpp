@@ -1,6 +1,7 @@
 #include "common/UMain_Files.h"
 
 #include "tests/support/CompiledLocale.h"
+#include "tests/support/NeedsRoot.h"
 #include "tests/support/TempDir.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -256,11 +257,16 @@ TEST(FileRoutines, WinDirRefusesALinkOrAFile)
         ScopedEnv env("ZENTREL_WINDOWS_DIR", bad);
         EXPECT_THROW(TUFiles::WinDir(), rtl::EPathError) << bad;
     }
-    if (::geteuid() == 0) {   // only root can hand a folder to another user
-        ASSERT_EQ(::chown((t / "real").c_str(), 65534, 65534), 0);
-        ScopedEnv env("ZENTREL_WINDOWS_DIR", t / "real");
-        EXPECT_THROW(TUFiles::WinDir(), rtl::EPathError);
-    }
+}
+
+TEST(FileRoutinesAsRoot, WinDirRefusesAFolderOfAnotherUser)
+{
+    ZT_NEEDS_ROOT("only root can give a folder to another user");
+    TempDir t;
+    t.MakeDir("real");
+    ASSERT_EQ(::chown((t / "real").c_str(), zt_test::kOtherUser, zt_test::kOtherUser), 0);
+    ScopedEnv env("ZENTREL_WINDOWS_DIR", t / "real");
+    EXPECT_THROW(TUFiles::WinDir(), rtl::EPathError);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/UMain_WorkFolder.h"
 #include "platform/rtl/FolderChain.h"
 #include "tests/support/DeepChain.h"
+#include "tests/support/NeedsRoot.h"
 #include "tests/support/PrivateMount.h"
 #include "tests/support/ScopedHook.h"
 #include "tests/support/TempDir.h"
@@ -238,8 +239,6 @@ void Abandoned(const std::string& base, const std::string& name, bool marked = t
     if (marked) zt_test::WriteFile(base + name + "/" + TWorkFolder::MarkerName, "");
 }
 
-constexpr uid_t kOtherUser = 4242;
-
 TEST(WorkFolder, AStartRemovesTheFoldersOfInstancesThatNoLongerRunAndNoOtherFolder)
 {
     zt_test::TempDir win;
@@ -265,10 +264,6 @@ TEST(WorkFolder, AStartRemovesTheFoldersOfInstancesThatNoLongerRunAndNoOtherFold
     win.Write("Temp/ZentrelMaker/4242-file99", "a file");
     win.Write("Temp/ZentrelMaker/2019-photos/beach.jpg", "sand");
     win.Write("Temp/ZentrelMaker/2023-travel/map.jpg", "road");
-    Abandoned(base, "7-theirs");
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown((base + "7-theirs").c_str(), kOtherUser, kOtherUser), 0);
-    }
 
     TWorkFolder mine(win.Path(), "ZentrelMaker");
     EXPECT_FALSE(Exists(dead.Root()));
@@ -281,14 +276,31 @@ TEST(WorkFolder, AStartRemovesTheFoldersOfInstancesThatNoLongerRunAndNoOtherFold
     EXPECT_EQ(win.Read("Temp/ZentrelMaker/4242-file99"), "a file");
     EXPECT_EQ(win.Read("Temp/ZentrelMaker/2019-photos/beach.jpg"), "sand");
     EXPECT_EQ(win.Read("Temp/ZentrelMaker/2023-travel/map.jpg"), "road");
-    if (::geteuid() == 0) {
-        EXPECT_TRUE(Exists(base + "7-theirs/files/plain.dat"));
-    }
 
     // A second instance in this process keeps the first one's folder too.
     TWorkFolder second(win.Path(), "ZentrelMaker");
     EXPECT_TRUE(Exists(mine.Root()));
     EXPECT_TRUE(Exists(live.Root()));
+}
+
+// A marked folder with an instance's name, unlocked, that belongs to another user stays with
+// everything in it, as does one whose mark is another user's.
+TEST(WorkFolderAsRoot, AnotherUsersMarkedFolderStays)
+{
+    ZT_NEEDS_ROOT("only root can give a folder to another user");
+    zt_test::TempDir win;
+    const std::string base = win.Path() + "/Temp/ZentrelMaker/";
+    Abandoned(base, "7-theirs");
+    ASSERT_EQ(::chown((base + "7-theirs").c_str(), zt_test::kOtherUser, zt_test::kOtherUser), 0);
+    Abandoned(base, "8-marked");
+    ASSERT_EQ(::chown((base + "8-marked/" + TWorkFolder::MarkerName).c_str(), zt_test::kOtherUser, zt_test::kOtherUser), 0);
+    // A folder that the same start does remove: the sweep did run.
+    Abandoned(base, "9-abcdef");
+
+    TWorkFolder mine(win.Path(), "ZentrelMaker");
+    EXPECT_FALSE(Exists(base + "9-abcdef"));
+    EXPECT_TRUE(Exists(base + "7-theirs/files/plain.dat"));
+    EXPECT_TRUE(Exists(base + "8-marked/files/plain.dat"));
 }
 
 TEST(WorkFolder, ALinkAtTempOrTheProgramFolderIsUsedButNothingBehindItIsSwept)
@@ -641,6 +653,7 @@ TEST(WorkFolder, AMountPointStaysWithEverythingInIt)
         {TWhere::DeeperInOwn, "bound deeper in the instance's own folder"},
         {TWhere::Own, "bound as the instance's own folder while it starts"},
     };
+    int ran = 0;   // the rows whose mounts could be made here
     for (const zt_test::TMountAs who : {zt_test::TMountAs::Root, zt_test::TMountAs::User}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(zt_test::MountAsName(who)) + ": " + c.what);
@@ -691,11 +704,13 @@ TEST(WorkFolder, AMountPointStaysWithEverythingInIt)
                 std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
                 continue;
             }
+            ++ran;
             EXPECT_EQ(code, 0);
             EXPECT_TRUE(Exists(t / "theirs/thesis.odt"));
             EXPECT_TRUE(Exists(t / "theirs/sub/data.csv"));
         }
     }
+    if (ran == 0) GTEST_SKIP() << zt_test::kNoMountNamespaceWhy;
 }
 
 TEST(WorkFolder, InstanceNames)

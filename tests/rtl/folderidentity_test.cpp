@@ -94,6 +94,7 @@ TEST(FolderIdentity, AnEntryIsLookedAtItselfAndTheOpenedFolderMatchesTheListedOn
 // around it, and agree; a folder listed before the mount is not the one found there after it.
 TEST(FolderIdentity, BothSourcesTellABindMountFromTheFolderAroundIt)
 {
+    int ran = 0;   // the rows whose mounts could be made here
     for (const zt_test::TMountAs who : {zt_test::TMountAs::Root, zt_test::TMountAs::User}) {
         SCOPED_TRACE(zt_test::MountAsName(who));
         zt_test::TempDir t;
@@ -123,8 +124,10 @@ TEST(FolderIdentity, BothSourcesTellABindMountFromTheFolderAroundIt)
             std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
             continue;
         }
+        ++ran;
         EXPECT_EQ(code, 0);
     }
+    if (ran == 0) GTEST_SKIP() << zt_test::kNoMountNamespaceWhy;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Emptying folder trees through descriptors: what goes, what stays, and how far one call goes.
 #include "platform/rtl/FolderRemoval.h"
 #include "tests/support/DeepChain.h"
+#include "tests/support/NeedsRoot.h"
 #include "tests/support/PrivateMount.h"
 #include "tests/support/TempDir.h"
 
@@ -22,8 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kOtherUser = 4242;
 
 bool Exists(const std::string& path)
 {
@@ -48,7 +47,7 @@ int InChild(F f)
 
 } // namespace
 
-TEST(FolderRemoval, RemovesTheTreeAndLeavesLinkTargetsOtherOwnersAndTheKeptName)
+TEST(FolderRemoval, RemovesTheTreeAndLeavesLinkTargetsAndTheKeptName)
 {
     zt_test::TempDir t;
     t.Write("top/a.txt", "a");
@@ -58,40 +57,46 @@ TEST(FolderRemoval, RemovesTheTreeAndLeavesLinkTargetsOtherOwnersAndTheKeptName)
     t.Write("outside/precious.txt", "mine");
     fs::create_directory_symlink(t / "outside", t / "top/sub/link");
     fs::create_symlink(t / "outside/precious.txt", t / "top/file-link");
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        // Another user's entries stay, and so do the folders that hold them; more of them
-        // than a slice of a folder never keep the walk from the rest of it.
-        t.Write("top/theirs/x.txt", "x");
-        t.Write("top/kept/their-file", "y");
-        ASSERT_EQ(::chown((t / "top/theirs").c_str(), kOtherUser, kOtherUser), 0);
-        ASSERT_EQ(::chown((t / "top/kept/their-file").c_str(), kOtherUser, kOtherUser), 0);
-        for (int i = 0; i < 150; ++i) {
-            const std::string name = "top/kept/many" + std::to_string(i);
-            t.Write(name, "y");
-            ASSERT_EQ(::chown((t / name).c_str(), kOtherUser, kOtherUser), 0);
-        }
-        t.Write("top/kept/sub/ours.txt", "z");
-    }
 
     rtl::TFolderRemoval how;
     how.KeepAtTop = "mark";
     const rtl::TFd top = OpenDir(t / "top");
-    EXPECT_EQ(rtl::RemoveFolderContents(top.Get(), how), !root);
+    EXPECT_TRUE(rtl::RemoveFolderContents(top.Get(), how));
     EXPECT_EQ(t.Read("outside/precious.txt"), "mine");
+    EXPECT_EQ(zt_test::ListTree(t / "top"), std::vector<std::string>{"mark"});
     EXPECT_EQ(t.Read("top/mark"), "m");
-    EXPECT_FALSE(Exists(t / "top/a.txt"));
-    EXPECT_FALSE(Exists(t / "top/sub"));
-    EXPECT_FALSE(Exists(t / "top/file-link"));
-    if (root) {
-        EXPECT_EQ(t.Read("top/theirs/x.txt"), "x");
-        EXPECT_EQ(t.Read("top/kept/their-file"), "y");
-        EXPECT_EQ(t.Read("top/kept/many149"), "y");
-        EXPECT_FALSE(Exists(t / "top/kept/sub"));
-        fs::remove_all(t / "top/theirs");
-        fs::remove_all(t / "top/kept");
-        EXPECT_TRUE(rtl::RemoveFolderContents(top.Get(), how));
+}
+
+TEST(FolderRemovalAsRoot, AnotherUsersEntriesStayAndSoDoTheFoldersHoldingThem)
+{
+    ZT_NEEDS_ROOT("only root can give an entry to another user");
+    zt_test::TempDir t;
+    t.Write("top/a.txt", "a");
+    t.Write("top/mark", "m");
+    // More of them than a slice of a folder never keep the walk from the rest of it.
+    t.Write("top/theirs/x.txt", "x");
+    t.Write("top/kept/their-file", "y");
+    ASSERT_EQ(::chown((t / "top/theirs").c_str(), zt_test::kOtherUser, zt_test::kOtherUser), 0);
+    ASSERT_EQ(::chown((t / "top/kept/their-file").c_str(), zt_test::kOtherUser, zt_test::kOtherUser), 0);
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = "top/kept/many" + std::to_string(i);
+        t.Write(name, "y");
+        ASSERT_EQ(::chown((t / name).c_str(), zt_test::kOtherUser, zt_test::kOtherUser), 0);
     }
+    t.Write("top/kept/sub/ours.txt", "z");
+
+    rtl::TFolderRemoval how;
+    how.KeepAtTop = "mark";
+    const rtl::TFd top = OpenDir(t / "top");
+    EXPECT_FALSE(rtl::RemoveFolderContents(top.Get(), how));
+    EXPECT_FALSE(Exists(t / "top/a.txt"));
+    EXPECT_EQ(t.Read("top/theirs/x.txt"), "x");
+    EXPECT_EQ(t.Read("top/kept/their-file"), "y");
+    EXPECT_EQ(t.Read("top/kept/many149"), "y");
+    EXPECT_FALSE(Exists(t / "top/kept/sub"));
+    fs::remove_all(t / "top/theirs");
+    fs::remove_all(t / "top/kept");
+    EXPECT_TRUE(rtl::RemoveFolderContents(top.Get(), how));
     EXPECT_EQ(zt_test::ListTree(t / "top"), std::vector<std::string>{"mark"});
 }
 
@@ -146,6 +151,7 @@ TEST(FolderRemoval, AMountPointStaysWithEverythingInIt)
     } cases[] = {
         {"mnt", true}, {"sub/mnt", true}, {"sub/deeper/mnt", true}, {"", true}, {"sub/mnt", false}, {"", false},
     };
+    int ran = 0;   // the rows whose mounts could be made here
     for (const zt_test::TMountAs who : {zt_test::TMountAs::Root, zt_test::TMountAs::User}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(zt_test::MountAsName(who)) + ", " + (c.bind ? "bind mount at top/" : "tmpfs at top/") +
@@ -172,10 +178,12 @@ TEST(FolderRemoval, AMountPointStaysWithEverythingInIt)
                 std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
                 continue;
             }
+            ++ran;
             EXPECT_EQ(code, 0);
             EXPECT_TRUE(Exists(t / "theirs/thesis.odt"));
         }
     }
+    if (ran == 0) GTEST_SKIP() << zt_test::kNoMountNamespaceWhy;
 }
 
 // A walk with a budget removes something at every call, whatever the tree's shape, and the

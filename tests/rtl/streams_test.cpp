@@ -1,6 +1,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/FileReplacementChecks.h"
+#include "tests/support/NeedsRoot.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -257,15 +258,15 @@ TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops
 
 // The system follows a link in a shared sticky folder (/tmp) only when it is the user's own or
 // the folder's owner's, so another user cannot lead a save onto one of the user's files.
-TEST(Streams, AReplacementDoesNotFollowAnotherUsersLinkInASharedStickyFolder)
+TEST(StreamsAsRoot, AReplacementDoesNotFollowAnotherUsersLinkInASharedStickyFolder)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs a link of another user";
+    ZT_NEEDS_ROOT("only root can give a link to another user");
     zt_test::TempDir t;
     t.Write("home/.profile", "mine");
     t.MakeDir("tmp");
     ASSERT_EQ(::chmod((t / "tmp").c_str(), 01777), 0);
     ASSERT_EQ(::symlink((t / "home/.profile").c_str(), (t / "tmp/doc").c_str()), 0);
-    ASSERT_EQ(::lchown((t / "tmp/doc").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::lchown((t / "tmp/doc").c_str(), zt_test::kOtherUser, zt_test::kOtherUser), 0);
     try {
         WriteFollowingLinks(t / "tmp/doc", "new");
         ADD_FAILURE() << "followed";

@@ -28,6 +28,10 @@ inline const char* MountAsName(TMountAs who)
 
 // The exit code of a child that could not get its namespace here.
 constexpr int kNoMountNamespace = 77;
+// Why a test none of whose mounts could be made is skipped.
+constexpr const char* kNoMountNamespaceWhy =
+    "needs a mount namespace: root, or an ordinary user where the kernel allows user namespaces "
+    "(user.max_user_namespaces above 0, kernel.unprivileged_userns_clone=1 where it exists)";
 
 namespace detail {
 

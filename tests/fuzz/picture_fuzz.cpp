@@ -7,6 +7,7 @@
 #include "FuzzSandbox.h"
 
 #include "platform/ui/Picture.h"
+#include "tests/support/ImageAllocationLimit.h"
 
 #include <QImageReader>
 #include <cstdint>
@@ -28,16 +29,6 @@ bool MayBeArithmetic(const uint8_t* data, size_t size)
     return false;
 }
 
-// Qt's allocation limit for one input, restored afterwards.
-class AllocationLimit {
-public:
-    explicit AllocationLimit(int mb) : old_(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(mb); }
-    ~AllocationLimit() { QImageReader::setAllocationLimit(old_); }
-
-private:
-    int old_;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zt_fuzz::WriteWhole(file, std::string(reinterpret_cast<const char*>(data), size));
 
     const bool arithmetic = std::strcmp(ZT_PICTURE_EXT, "jpeg") == 0 && MayBeArithmetic(data, size);
-    AllocationLimit limitFor(arithmetic ? kArithmeticLimitMb : QImageReader::allocationLimit());
+    zt_test::ImageAllocationLimit limitFor(arithmetic ? kArithmeticLimitMb : QImageReader::allocationLimit());
 
     ui::TPicture picture;
     QImage old(3, 2, QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/Picture.h"
+#include "tests/support/ImageAllocationLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <QImageReader>
@@ -84,15 +85,6 @@ void LoadWithLittleMemory(const std::function<void()>& load)
     std::_Exit(2);
 }
 
-class AllocationLimit {
-public:
-    explicit AllocationLimit(int mb) : old_(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(mb); }
-    ~AllocationLimit() { QImageReader::setAllocationLimit(old_); }
-
-private:
-    int old_;
-};
-
 } // namespace
 
 TEST(PictureSizeLimit, HugeDeclaredSizesAreRefusedBeforeTheirPixelsAreAllocated)
@@ -113,7 +105,7 @@ TEST(PictureSizeLimit, HugeDeclaredSizesAreRefusedBeforeTheirPixelsAreAllocated)
         {"16000.bmp", "Picture too large: 16000 x 16000 pixels"},
         {"60000.bmp", "Bitmap image is not valid"},  // a size Qt's bitmap reader takes for damage
     };
-    AllocationLimit qtDefault(128);  // the default of the Qt the programs are built with
+    zt_test::ImageAllocationLimit qtDefault(128);  // the default of the Qt the programs are built with
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string file = dir / c.file;
@@ -135,7 +127,7 @@ TEST(PictureSizeLimit, JpegAndBitmapsFollowQtsLimitAlike)
         zt_test::WriteFile(stem + ".jpg", std::string(jpeg.begin(), jpeg.end()));
     }
 
-    AllocationLimit oneMb(1);  // 512 x 512 pixels of 4 bytes
+    zt_test::ImageAllocationLimit oneMb(1);  // 512 x 512 pixels of 4 bytes
     for (const char* ext : {".bmp", ".jpg"}) {
         SCOPED_TRACE(ext);
         TPicture pic;
@@ -151,7 +143,7 @@ TEST(PictureSizeLimit, JpegAndBitmapsFollowQtsLimitAlike)
     }
     EXPECT_THROW(TBitmap().LoadFromFile(dir / "512x513.bmp"), EInvalidGraphic);
 
-    AllocationLimit none(0);  // no limit at all
+    zt_test::ImageAllocationLimit none(0);  // no limit at all
     TPicture pic;
     pic.LoadFromFile(dir / "512x513.jpg");
     EXPECT_EQ(pic.Height(), 513);

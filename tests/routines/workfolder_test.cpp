@@ -700,11 +700,7 @@ TEST(WorkFolder, AMountPointStaysWithEverythingInIt)
                 if (!kept || !ran) std::fprintf(stderr, "kept %d, swept %d\n", kept, ran);
                 return kept && ran;
             });
-            if (code == zt_test::kNoMountNamespace) {
-                std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
-                continue;
-            }
-            ++ran;
+            if (!zt_test::RowRan(code, who, ran)) continue;
             EXPECT_EQ(code, 0);
             EXPECT_TRUE(Exists(t / "theirs/thesis.odt"));
             EXPECT_TRUE(Exists(t / "theirs/sub/data.csv"));

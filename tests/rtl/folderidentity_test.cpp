@@ -120,11 +120,7 @@ TEST(FolderIdentity, BothSourcesTellABindMountFromTheFolderAroundIt)
                    after.Dev == theirs.Dev && after.Ino == theirs.Ino && !rtl::SameFile(after, theirs) &&
                    !rtl::SameMount(after, before) && refused;
         });
-        if (code == zt_test::kNoMountNamespace) {
-            std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
-            continue;
-        }
-        ++ran;
+        if (!zt_test::RowRan(code, who, ran)) continue;
         EXPECT_EQ(code, 0);
     }
     if (ran == 0) GTEST_SKIP() << zt_test::kNoMountNamespaceWhy;

@@ -174,11 +174,7 @@ TEST(FolderRemoval, AMountPointStaysWithEverythingInIt)
                 if (removed || !kept) std::fprintf(stderr, "removed %d, kept %d\n", removed, kept);
                 return !removed && kept;
             });
-            if (code == zt_test::kNoMountNamespace) {
-                std::printf("no mount namespace for %s here\n", zt_test::MountAsName(who));
-                continue;
-            }
-            ++ran;
+            if (!zt_test::RowRan(code, who, ran)) continue;
             EXPECT_EQ(code, 0);
             EXPECT_TRUE(Exists(t / "theirs/thesis.odt"));
         }

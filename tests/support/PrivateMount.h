@@ -67,6 +67,19 @@ inline bool EnterMountNamespace(TMountAs who, const std::string& owned)
 
 } // namespace detail
 
+// Whether a row of a mount test ran: a row whose child could not get its namespace
+// (kNoMountNamespace) says so and counts nothing; Ran counts the rows that ran. A test none of
+// whose rows ran is skipped with kNoMountNamespaceWhy.
+inline bool RowRan(int code, TMountAs who, int& Ran)
+{
+    if (code == kNoMountNamespace) {
+        std::printf("no mount namespace for %s here\n", MountAsName(who));
+        return false;
+    }
+    ++Ran;
+    return true;
+}
+
 // Runs f in a child process with a mount namespace of its own, mounting as who says; owned is
 // a folder that the ordinary user is given first (the child as "nobody" works only below it).
 // The exit code: 0 when f returned true, 1 when it returned false or threw, and

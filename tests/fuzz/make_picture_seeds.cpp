@@ -4,6 +4,7 @@
 //   fuzz_make_picture_seeds <corpus folder>
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
+#include "tests/support/PictureBytes.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -51,26 +52,6 @@ std::string Written(const QImage& image, const char* format)
     return bytes.toStdString();
 }
 
-void PutLittle32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (8 * i) & 0xFF);
-}
-
-void PutBig(std::string& s, size_t at, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) s[at + size_t(i)] = char(v >> (8 * (bytes - 1 - i)) & 0xFF);
-}
-
-uint32_t Crc32(const std::string& s, size_t from, size_t to)
-{
-    uint32_t crc = 0xFFFFFFFF;
-    for (size_t i = from; i < to; ++i) {
-        crc ^= uint8_t(s[i]);
-        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
 // The largest square picture within the size limit: 5790 x 5790 pixels of 4 bytes.
 constexpr uint32_t kDeclared = 5790;
 
@@ -78,42 +59,19 @@ constexpr uint32_t kDeclared = 5790;
 void PutDeclaringMore(const fs::path& corpus)
 {
     // 72 bytes: 1 x 33,423,361 pixels of 24 bits, 18 bytes of them.
-    std::string tall(72, '\0');
-    tall[0] = 'B';
-    tall[1] = 'M';
-    PutLittle32(tall, 2, 72);
-    PutLittle32(tall, 10, 54);
-    PutLittle32(tall, 14, 40);
-    PutLittle32(tall, 18, 1);
-    PutLittle32(tall, 22, 33423361);
-    tall[26] = 1;
-    tall[28] = 24;
-    Put(corpus / "picture_bmp/declares-1x33423361.bmp", tall);
+    Put(corpus / "picture_bmp/declares-1x33423361.bmp", zt_test::TallBitmap());
 
     // An icon whose PNG payload declares 5790 x 5790 pixels, its check sum made good.
-    std::string png = Written(Sample(8, 6), "png");
-    PutBig(png, 16, kDeclared, 4);
-    PutBig(png, 20, kDeclared, 4);
-    PutBig(png, 29, Crc32(png, 12, 29), 4);
-    std::string icon(22, '\0');
-    icon[2] = 1;
-    icon[4] = 1;
-    icon[10] = 1;
-    icon[12] = 32;
-    PutLittle32(icon, 14, uint32_t(png.size()));
-    PutLittle32(icon, 18, 22);
-    Put(corpus / "picture_ico/png-declares-5790x5790.ico", icon + png);
+    Put(corpus / "picture_ico/png-declares-5790x5790.ico",
+        zt_test::IconOfPng(zt_test::PngDeclaring(Written(Sample(8, 6), "png"), kDeclared, kDeclared)));
     // An icon of 256 x 256 pixels cut after its payload's header.
     const std::string icon256 = Written(Sample(256, 256).convertToFormat(QImage::Format_ARGB32), "ico");
     Put(corpus / "picture_ico/cut-after-header.ico", icon256.substr(0, 22 + 40 + 64));
 
     // A JPEG of 8 x 6 pixels whose frame declares 5790 x 5790.
     const std::vector<uint8_t> jpeg = ui::EncodeJpeg(Sample(8, 6), 90);
-    std::string declaring(jpeg.begin(), jpeg.end());
-    const size_t sof = declaring.find("\xFF\xC0");
-    PutBig(declaring, sof + 5, kDeclared, 2);
-    PutBig(declaring, sof + 7, kDeclared, 2);
-    Put(corpus / "picture_jpeg/declares-5790x5790.jpg", declaring);
+    Put(corpus / "picture_jpeg/declares-5790x5790.jpg",
+        zt_test::JpegDeclaring(std::string(jpeg.begin(), jpeg.end()), kDeclared, kDeclared));
 }
 
 } // namespace

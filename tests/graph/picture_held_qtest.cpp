@@ -4,6 +4,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/Picture.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <string>
 
 using namespace ui;
+using namespace zt_test;
 
 // The largest single allocation while counting: the sanitizers' malloc hook in their builds,
 // else a malloc in front of the C library's.
@@ -94,22 +96,6 @@ size_t LargestAllocation(const std::function<void()>& load)
 
 std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
-void Put32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (8 * i) & 0xFF);
-}
-
-void PutBig32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (24 - 8 * i) & 0xFF);
-}
-
-void PutBig16(std::string& s, size_t at, uint32_t v)
-{
-    s[at] = char(v >> 8 & 0xFF);
-    s[at + 1] = char(v & 0xFF);
-}
-
 QImage Sample(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -129,29 +115,6 @@ std::string Written(const QImage& image, const char* format, int quality = -1)
     writer.setQuality(quality);
     EXPECT_TRUE(writer.write(image)) << qPrintable(writer.errorString());
     return bytes.toStdString();
-}
-
-// An icon file whose one entry is a PNG.
-std::string IconOfPng(const std::string& png)
-{
-    std::string s(22, '\0');
-    s[2] = 1;
-    s[4] = 1;
-    s[10] = 1;
-    s[12] = 32;
-    Put32(s, 14, uint32_t(png.size()));
-    Put32(s, 18, 22);
-    return s + png;
-}
-
-uint32_t Crc32(const std::string& s, size_t from, size_t to)
-{
-    uint32_t crc = 0xFFFFFFFF;
-    for (size_t i = from; i < to; ++i) {
-        crc ^= uint8_t(s[i]);
-        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
 }
 
 void AddChunk(std::string& png, const char* type, const std::string& data)
@@ -176,15 +139,6 @@ std::string BlackPng(uint32_t width, uint32_t height)
     const QByteArray rows(qsizetype(height) * (1 + width), '\0');
     AddChunk(png, "IDAT", qCompress(rows, 9).mid(4).toStdString());   // after qCompress's length
     AddChunk(png, "IEND", "");
-    return png;
-}
-
-// A PNG whose IHDR declares width x height instead, its check sum made good.
-std::string PngDeclaring(std::string png, uint32_t width, uint32_t height)
-{
-    PutBig32(png, 16, width);
-    PutBig32(png, 20, height);
-    PutBig32(png, 29, Crc32(png, 12, 29));
     return png;
 }
 
@@ -280,22 +234,6 @@ QImage Indexed(int w, int h, int colors)
     return image;
 }
 
-// The 72-byte bitmap of 1 x 33,423,361 pixels of 24 bits.
-std::string TallBitmap()
-{
-    std::string s(72, '\0');
-    s[0] = 'B';
-    s[1] = 'M';
-    Put32(s, 2, 72);
-    Put32(s, 10, 54);
-    Put32(s, 14, 40);
-    Put32(s, 18, 1);
-    Put32(s, 22, 33423361);
-    s[26] = 1;
-    s[28] = 24;
-    return s;
-}
-
 } // namespace
 
 TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
@@ -358,11 +296,8 @@ TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirP
     Put32(farIcon, 18, uint32_t(icon.size()));
     const std::string png = Written(Sample(8, 8), "png");
     const std::string grey = Written(Sample(8, 8).convertToFormat(QImage::Format_Grayscale8), "png");
-    std::string jpeg = Bytes(EncodeJpeg(Sample(8, 8), 50));
-    const size_t sof = jpeg.find("\xFF\xC0");
-    ASSERT_NE(sof, std::string::npos);
-    PutBig16(jpeg, sof + 5, 5000);
-    PutBig16(jpeg, sof + 7, 5000);
+    const std::string jpeg = JpegDeclaring(Bytes(EncodeJpeg(Sample(8, 8), 50)), 5000, 5000);
+    ASSERT_FALSE(jpeg.empty());
     const std::string photo = Bytes(EncodeJpeg(Sample(320, 240)));
     const size_t scan = photo.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);

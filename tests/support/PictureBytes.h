@@ -1,0 +1,88 @@
+// Picture files written byte by byte, for the tests and seeds of the picture readers: the
+// numbers of their headers, and the pictures whose headers declare more than their files hold.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zt_test {
+
+// v at s[at], least significant byte first (BMP, ICO).
+inline void Put32(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (8 * i) & 0xFF);
+}
+
+// v at s[at], most significant byte first (PNG, JPEG).
+inline void PutBig32(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (24 - 8 * i) & 0xFF);
+}
+
+inline void PutBig16(std::string& s, size_t at, uint32_t v)
+{
+    s[at] = char(v >> 8 & 0xFF);
+    s[at + 1] = char(v & 0xFF);
+}
+
+// The CRC-32 of PNG's chunks over s[from, to).
+inline uint32_t Crc32(const std::string& s, size_t from, size_t to)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = from; i < to; ++i) {
+        crc ^= uint8_t(s[i]);
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// An icon file whose one entry is the PNG png.
+inline std::string IconOfPng(const std::string& png)
+{
+    std::string s(22, '\0');
+    s[2] = 1;
+    s[4] = 1;
+    s[10] = 1;
+    s[12] = 32;
+    Put32(s, 14, uint32_t(png.size()));
+    Put32(s, 18, 22);
+    return s + png;
+}
+
+// The PNG png with an IHDR that declares width x height instead, its check sum made good.
+inline std::string PngDeclaring(std::string png, uint32_t width, uint32_t height)
+{
+    PutBig32(png, 16, width);
+    PutBig32(png, 20, height);
+    PutBig32(png, 29, Crc32(png, 12, 29));
+    return png;
+}
+
+// The JPEG jpeg (a baseline one) with a frame that declares width x height instead; empty
+// when it has no baseline frame.
+inline std::string JpegDeclaring(std::string jpeg, uint32_t width, uint32_t height)
+{
+    const size_t sof = jpeg.find("\xFF\xC0");
+    if (sof == std::string::npos) return "";
+    PutBig16(jpeg, sof + 5, height);
+    PutBig16(jpeg, sof + 7, width);
+    return jpeg;
+}
+
+// The 72-byte bitmap that declares 1 x 33,423,361 pixels of 24 bits and holds 18 bytes of them.
+inline std::string TallBitmap()
+{
+    std::string s(72, '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    Put32(s, 2, 72);
+    Put32(s, 10, 54);
+    Put32(s, 14, 40);
+    Put32(s, 18, 1);
+    Put32(s, 22, 33423361);
+    s[26] = 1;
+    s[28] = 24;
+    return s;
+}
+
+} // namespace zt_test

@@ -1,5 +1,7 @@
 #include "common/UMain_Files_ReplaceFolder.h"
 
+#include "platform/rtl/FolderRemoval.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +70,7 @@ void ReplaceFolder(const std::string& From, const std::string& To, const std::st
         }
         throw EReplaceFolderError(text, why, "");
     }
-    // The point of no return is passed: what cannot be removed of the old entries stays aside.
-    if (had) fs::remove_all(aside, ec);
+    // The point of no return is passed: what cannot be removed of the old entries (a mount
+    // point among them, with everything in it) stays aside.
+    if (had) rtl::RemoveTree(aside);
 }

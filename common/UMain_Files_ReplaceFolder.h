@@ -11,8 +11,8 @@
 // either, and KeptIn is the folder that keeps them.
 class EReplaceFolderError : public rtl::EPathError {
 public:
-    EReplaceFolderError(const std::string& Message, std::string Reason, std::string KeptIn)
-        : rtl::EPathError(Message), Reason(std::move(Reason)), KeptIn(std::move(KeptIn))
+    EReplaceFolderError(const std::string& Message, std::string Why, std::string Kept)
+        : rtl::EPathError(Message), Reason(std::move(Why)), KeptIn(std::move(Kept))
     {
     }
     const char* ClassName() const override { return "EReplaceFolderError"; }
@@ -23,8 +23,8 @@ public:
 // Puts the folder From, with everything in it, in the place of the folder To. To's old
 // entries first move to Aside, a path on the same file system where nothing is (FreePath).
 // Once From has taken To's place there is no way back: the old entries are then removed
-// (symbolic links removed, never followed) as far as the removal gets, and what it leaves
-// stays at Aside without an error. When From cannot take the place, To comes back from Aside and
+// (symbolic links removed, never followed; no mount point entered) as far as the removal gets,
+// and what it leaves stays at Aside without an error. When From cannot take the place, To comes back from Aside and
 // EReplaceFolderError is raised; when To cannot come back either, the error says so and names
 // Aside, which keeps the old entries.
 void ReplaceFolder(const std::string& From, const std::string& To, const std::string& Aside);

@@ -60,6 +60,9 @@ struct TFileDialog {
     bool ForSaving = false;
     // True when a file was chosen (then in FileName).
     bool Execute();
+    // Whether a save may write FileName, the name it settled on: true when no file stands
+    // there, or when the author, asked, agreed to replace the one that does.
+    static bool MayReplace(const std::string& FileName);
 };
 
 // The tree of menu entries. Qt's own editing and moving of items is left out: an edit asks

@@ -19,6 +19,7 @@
 #include "common/UMain_WorkFolder.h"
 #include "maker/DocumentRules.h"
 #include "menu/dinamic_menu.h"
+#include "platform/rtl/FolderRemoval.h"
 #include "platform/rtl/FolderSearch.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Dialogs.h"
@@ -35,8 +36,10 @@ namespace maker {
 namespace {
 
 const char* const kSaveQuestion = "Do you want to save changes?";
+const char* const kReplaceQuestion = " already exists.\nDo you want to replace it?";
 
-// Removes a scratch file or folder when the step that uses it ends, however it ends.
+// Removes a scratch file or folder when the step that uses it ends, however it ends; a mount
+// point in it stays, with everything in it.
 class TScratch {
 public:
     explicit TScratch(std::string path) : path_(std::move(path)) { Remove(); }
@@ -44,11 +47,7 @@ public:
     TScratch(const TScratch&) = delete;
     TScratch& operator=(const TScratch&) = delete;
     const std::string& Path() const { return path_; }
-    void Remove() const
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
+    void Remove() const { rtl::RemoveTree(path_); }
 
 private:
     std::string path_;
@@ -71,6 +70,16 @@ bool TFileDialog::Execute()
                                   : ui::Dialogs().OpenFile("Open", filters, InitialDir, name);
     if (chosen) FileName = name;
     return chosen;
+}
+
+bool TFileDialog::MayReplace(const std::string& FileName)
+{
+    // A file, or a link to one; a folder is no file to replace, and a dangling link has
+    // nothing to lose: the save itself refuses both.
+    std::error_code ec;
+    const fs::file_status there = fs::status(FileName, ec);
+    if (!fs::exists(there) || fs::is_directory(there)) return true;
+    return TUMain::MsgYesNo(FileName + kReplaceQuestion, "Conf") == ui::mrYes;
 }
 
 std::string TFrMain::NotADocument(const std::string& FileName)
@@ -138,7 +147,8 @@ void TFrMain::TBSaveAsClick()
 bool TFrMain::Save()
 {
     std::string name = FFileName;
-    if (FFileName == UntitledName) {
+    const bool chosen = FFileName == UntitledName;
+    if (chosen) {
         // An untitled document has no name to suggest; an earlier Save's is another choice.
         SaveDlg.FileName.clear();
         if (!SaveDlg.Execute()) return false;
@@ -146,6 +156,9 @@ bool TFrMain::Save()
     }
     name = DocumentFileName(name);
     if (FSaved) return true;
+    // A name chosen in the dialog is asked about once ".ztb" is on it; the document's own
+    // file is its to replace.
+    if (chosen && !TFileDialog::MayReplace(name)) return false;
     WriteDocument(name);
     FFileName = name;
     UpdateCaption(FFileName);

@@ -417,7 +417,7 @@ void TFrSettings::SaveSlotAs(int Slot)
     if (s.Name.empty()) return;
     const std::string file = WorkFile(s.Name);
     SVDlg.FileName = s.Name;
-    if (!SVDlg.Execute()) return;
+    if (!SVDlg.Execute() || !TFileDialog::MayReplace(SVDlg.FileName)) return;
     // The slot's file as it is: the same format, nothing lost.
     const std::vector<uint8_t> bytes = rtl::ReadFileBytes(file);
     rtl::WriteFileAtomic(SVDlg.FileName, bytes.data(), bytes.size());

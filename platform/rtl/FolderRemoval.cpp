@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -176,6 +177,25 @@ bool RemoveFolderContents(int Top, const TFolderRemoval& How)
             return false;
         }
     }
+}
+
+bool RemoveTree(const std::string& Path, const TFolderRemoval& How)
+{
+    std::string path = Path;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const size_t slash = path.rfind('/');
+    const std::string above = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    const TFd dir(::open(above.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid()) return errno == ENOENT;
+    TFileInfo listed;
+    if (!InfoAt(dir.Get(), name, listed)) return errno == ENOENT;
+    if (!S_ISDIR(listed.Mode)) return ::unlinkat(dir.Get(), name.c_str(), 0) == 0 || errno == ENOENT;
+    TFileInfo opened;
+    const TFd top = OpenListedFolder(dir.Get(), name, listed, &opened);
+    if (!top.Valid()) return errno == ENOENT;
+    return RemoveFolderContents(top.Get(), How) && RemoveEmptiedFolder(dir.Get(), name, opened);
 }
 
 } // namespace rtl

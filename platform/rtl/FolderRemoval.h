@@ -43,4 +43,9 @@ struct TFolderRemoval {
 // holds nothing any more but KeepAtTop; false when something stays or the walk stopped.
 bool RemoveFolderContents(int Top, const TFolderRemoval& How = {});
 
+// Removes what stands at Path: a file or a symbolic link (never followed) itself, a folder by
+// the walk above and then, once emptied, the folder itself. The folders above Path are
+// reached as the path names them. True when nothing stays at Path.
+bool RemoveTree(const std::string& Path, const TFolderRemoval& How = {});
+
 } // namespace rtl

@@ -67,7 +67,9 @@ TEST(NavigationBar, ALargerPlaceShowsTheBarAtItsDesignedSize)
     const QRect buttons(0, top, 5 * ui::NavigationButtonWidth, ui::NavigationButtonHeight);
     for (int y = 0; y < bar.height(); ++y)
         for (int x = 0; x < bar.width(); ++x)
-            if (!buttons.contains(x, y)) ASSERT_EQ(bar.pixel(x, y), face) << x << "," << y;
+            if (!buttons.contains(x, y)) {
+                ASSERT_EQ(bar.pixel(x, y), face) << x << "," << y;
+            }
 }
 
 TEST(NavigationBar, ANarrowerPlaceTakesTheWholeBarScaledDown)

@@ -282,6 +282,78 @@ TEST(MakerDocument, SaveAsCancelledOrFailingKeepsTheFormerNameAndTheChanges)
     EXPECT_FALSE(m.FSaved);
 }
 
+TEST(MakerDocument, ASaveAsOntoAnExistingFileAsksAndNoKeepsTheFileAndTheDocument)
+{
+    enum TRoad { SaveAsButton, UntitledSave, NewsSaveQuestion };
+    struct Case {
+        const char* name;
+        TRoad road;
+        const char* typed;   // in the dialog; ".ztb" is appended where it is missing
+        int answer;          // to the replace question (No as Escape answers it)
+    } cases[] = {
+        {"typed in full, No", SaveAsButton, "Riverside.ztb", ui::mrNo},
+        {"typed without its extension, No", SaveAsButton, "Riverside", ui::mrNo},
+        {"typed without its extension, Yes", SaveAsButton, "Riverside", ui::mrYes},
+        {"untitled, typed in full, No", UntitledSave, "Riverside.ztb", ui::mrNo},
+        {"untitled, typed in full, Yes", UntitledSave, "Riverside.ztb", ui::mrYes},
+        {"the save question of New, No", NewsSaveQuestion, "Riverside", ui::mrNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        const std::string riverside = s.Docs() + "/Riverside.ztb";
+        AddEntry(m, nullptr, ikMenuGroup, "River");
+        SaveAs(s, m, riverside);
+        const std::string before = ReadFile(riverside);
+
+        // Another document in the window: the one saved before it, or an untitled one.
+        std::string current = "Untitled";
+        if (c.road == SaveAsButton) {
+            current = s.Docs() + "/other.ztb";
+            m.TBNewClick();
+            AddEntry(m, nullptr, ikMenuGroup, "Other");
+            SaveAs(s, m, current);
+        } else {
+            m.TBNewClick();
+        }
+        AddEntry(m, nullptr, ikMenuGroup, "Work");
+        const std::vector<maker::TTreeLine> work = m.TreeLines();
+        const size_t asked = s.dialogs.Asked().size();
+
+        if (c.road == NewsSaveQuestion) s.dialogs.Box(ui::mrYes);
+        s.dialogs.SaveFile(true, s.Docs() + "/" + c.typed).Box(c.answer);
+        if (c.answer == ui::mrYes) s.dialogs.Box(ui::mrOK);
+        if (c.road == SaveAsButton) m.TBSaveAs->click();
+        else if (c.road == UntitledSave) m.TBSave->click();
+        else m.TBNewClick();
+
+        const auto& boxes = s.dialogs.Asked();
+        const size_t question = asked + (c.road == NewsSaveQuestion ? 2 : 1);
+        ASSERT_GT(boxes.size(), question);
+        EXPECT_EQ(boxes[question].text, riverside + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(boxes[question].buttons, ui::BoxButtons::YesNo);
+        EXPECT_EQ(boxes[question].icon, ui::BoxIcon::Question);
+        EXPECT_EQ(m.TreeLines(), work);   // New too is abandoned when its Save writes nothing
+        if (c.answer == ui::mrYes) {
+            EXPECT_EQ(boxes.back().text, "Riverside.ztb saved successfully");
+            EXPECT_EQ(m.FFileName, riverside);
+            EXPECT_TRUE(m.FSaved);
+            m.OpenFile(riverside);
+            EXPECT_EQ(m.TreeLines(), work);
+        } else {
+            // Nothing written; the document keeps its name and stays modified, as when the
+            // dialog is cancelled.
+            EXPECT_EQ(boxes.size(), question + 1);
+            EXPECT_EQ(ReadFile(riverside), before);
+            EXPECT_EQ(ListTree(s.Docs()), c.road == SaveAsButton ? (std::vector<std::string>{"Riverside.ztb", "other.ztb"})
+                                                                 : std::vector<std::string>{"Riverside.ztb"});
+            EXPECT_EQ(m.FFileName, current);
+            EXPECT_FALSE(m.FSaved);
+        }
+    }
+}
+
 TEST(MakerDocument, TheSaveQuestionOfNewOpenAndClosing)
 {
     enum Command { New, Open, Close };
@@ -332,7 +404,9 @@ TEST(MakerDocument, TheSaveQuestionOfNewOpenAndClosing)
         } else if (c.command == Open) {
             m.TBOpenClick();
             wentOn = m.TreeLines() == std::vector<maker::TTreeLine>{{0, "Other"}};
-            if (c.goesOn) EXPECT_EQ(m.FFileName, other);
+            if (c.goesOn) {
+                EXPECT_EQ(m.FFileName, other);
+            }
         } else {
             wentOn = m.close();
         }
@@ -497,11 +571,18 @@ TEST(MakerDocument, SavingOverALinkWritesItsTargetAndADanglingLinkOrALoopIsRefus
             std::filesystem::create_symlink(target, s.Docs() + "/" + link);
         const auto docsBefore = ListTree(s.Docs());
         const std::string doc = s.Docs() + "/doc.ztb";
-        s.dialogs.SaveFile(true, doc).Box(ui::mrOK);
+        // A link that ends in a file is asked about as the file is.
+        const bool asked = !c.says || c.pipe;
+        s.dialogs.SaveFile(true, doc);
+        if (asked) s.dialogs.Box(ui::mrYes);
+        s.dialogs.Box(ui::mrOK);
         m.TBSaveAs->click();   // as the user clicks it: a refusal reaches the box
 
-        ASSERT_EQ(s.dialogs.Asked().size(), 2u);
-        const auto& box = s.dialogs.Asked()[1];
+        ASSERT_EQ(s.dialogs.Asked().size(), asked ? 3u : 2u);
+        if (asked) {
+            EXPECT_EQ(s.dialogs.Asked()[1].text, doc + " already exists.\nDo you want to replace it?");
+        }
+        const auto& box = s.dialogs.Asked().back();
         EXPECT_EQ(ListTree(s.Docs()), docsBefore);   // the links stay, nothing beside them
         for (const auto& [link, target] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(s.Docs() + "/" + link)) << link;
         EXPECT_EQ(ListTree(real), std::vector<std::string>{"doc.ztb"});   // no temporary file left

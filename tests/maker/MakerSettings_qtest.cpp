@@ -995,7 +995,7 @@ TEST(MakerSettings, EditHandsTheFileToItsProgramAndRefreshShowsItAgain)
     EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES");
 }
 
-TEST(MakerSettings, SaveAsWritesTheSlotsFileAsItIs)
+TEST(MakerSettings, SaveAsWritesTheSlotsFileAsItIsAndAsksBeforeReplacingAFile)
 {
     SettingsSetup s;
     const std::string logo = PictureBytes("JPG", 40, 30);
@@ -1006,11 +1006,20 @@ TEST(MakerSettings, SaveAsWritesTheSlotsFileAsItIs)
     s.dialogs.SaveFile(false);
     s.d.BtSaveAs1->click();
     EXPECT_EQ(ReadFile(out), "an older file");
-    s.dialogs.SaveFile(true, out);
-    s.d.BtSaveAs1->click();
-    EXPECT_EQ(Last(s.dialogs).value, "logo.jpg");
-    EXPECT_EQ(Last(s.dialogs).filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
-    EXPECT_EQ(ReadFile(out), logo);   // still the JPEG, whatever the name says
+
+    // The author's file is replaced only on Yes; No (as Escape answers) keeps it.
+    for (const int answer : {ui::mrNo, ui::mrYes}) {
+        s.dialogs.SaveFile(true, out).Box(answer);
+        s.d.BtSaveAs1->click();
+        const auto& asked = s.dialogs.Asked();
+        ASSERT_GE(asked.size(), 2u);
+        EXPECT_EQ(asked[asked.size() - 2].value, "logo.jpg");
+        EXPECT_EQ(asked[asked.size() - 2].filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
+        EXPECT_EQ(asked.back().text, out + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(asked.back().buttons, ui::BoxButtons::YesNo);
+        EXPECT_EQ(asked.back().icon, ui::BoxIcon::Question);
+        EXPECT_EQ(ReadFile(out), answer == ui::mrYes ? logo : "an older file");   // still the JPEG, whatever the name says
+    }
 }
 
 TEST(MakerSettings, ADoubleClickPreviewsTheSlotsPicture)

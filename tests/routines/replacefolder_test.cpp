@@ -2,6 +2,7 @@
 // go wrong before that step leaves the old folder whole, or says where it is kept.
 #include "common/UMain_Files_ReplaceFolder.h"
 
+#include "tests/support/PrivateMount.h"
 #include "tests/support/ScopedHook.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WithoutFileOverride.h"
@@ -80,6 +81,36 @@ TEST(ReplaceFolder, AFailureAfterTheSwapIsNoneAndAFailedPutBackKeepsTheOldEntrie
         EXPECT_EQ(zt_test::ListTree(t / "aside"), (std::vector<std::string>{"a.txt", "sub/", "sub/pic.txt"}));
         EXPECT_EQ(zt_test::ListTree(t / "stage"), std::vector<std::string>{"b.txt"});
     }
+}
+
+// A folder of the user's bound into the old folder (the same file system) stays aside with
+// everything in it: the clearing up enters no mount point.
+TEST(ReplaceFolder, AMountPointAmongTheOldEntriesStaysAsideWithEverythingInIt)
+{
+    int ran = 0;
+    for (const zt_test::TMountAs who : {zt_test::TMountAs::Root, zt_test::TMountAs::User}) {
+        SCOPED_TRACE(zt_test::MountAsName(who));
+        zt_test::TempDir t;
+        const int code = zt_test::InMountNamespace(who, t.Path(), [&] {
+            zt_test::WriteFile(t / "theirs/thesis.odt", "the user's");
+            zt_test::WriteFile(t / "theirs/data/table.csv", "1,2");
+            zt_test::WriteFile(t / "work/a.txt", "a");
+            zt_test::WriteFile(t / "work/files/sub/.keep", "");
+            zt_test::WriteFile(t / "stage/b.txt", "b");
+            if (!zt_test::BindMount(t / "theirs", t / "work/files/sub")) ::_exit(zt_test::kNoMountNamespace);
+            ReplaceFolder(t / "stage/", t / "work/", t / "aside/");
+            const bool placed = zt_test::ListTree(t / "work") == std::vector<std::string>{"b.txt"};
+            const bool kept = zt_test::ListTree(t / "aside") ==
+                              std::vector<std::string>{"files/", "files/sub/", "files/sub/data/", "files/sub/data/table.csv",
+                                                       "files/sub/thesis.odt"};
+            if (!placed || !kept) std::fprintf(stderr, "placed %d, kept aside %d\n", placed, kept);
+            return placed && kept;
+        });
+        if (!zt_test::RowRan(code, who, ran)) continue;
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(zt_test::ListTree(t / "theirs"), (std::vector<std::string>{"data/", "data/table.csv", "thesis.odt"}));
+    }
+    if (ran == 0) GTEST_SKIP() << zt_test::kNoMountNamespaceWhy;
 }
 
 TEST(ReplaceFolder, AFreePathPassesOverWhatIsLeft)

@@ -696,9 +696,9 @@ TEST(WorkFolder, AMountPointStaysWithEverythingInIt)
                 zt_test::WriteFile(work.Files() + "doc.txt", "ours");
                 work.Remove();
                 const bool kept = Exists(theirs + "/thesis.odt") && Exists(theirs + "/sub/data.csv");
-                const bool ran = !swept || !Exists(base + "4243-other0");
-                if (!kept || !ran) std::fprintf(stderr, "kept %d, swept %d\n", kept, ran);
-                return kept && ran;
+                const bool sweptOther = !swept || !Exists(base + "4243-other0");
+                if (!kept || !sweptOther) std::fprintf(stderr, "kept %d, swept %d\n", kept, sweptOther);
+                return kept && sweptOther;
             });
             if (!zt_test::RowRan(code, who, ran)) continue;
             EXPECT_EQ(code, 0);

@@ -67,6 +67,27 @@ TEST(FolderRemoval, RemovesTheTreeAndLeavesLinkTargetsAndTheKeptName)
     EXPECT_EQ(t.Read("top/mark"), "m");
 }
 
+// What stands at a path goes, itself: a folder with all it holds, a file, a link (never what
+// it leads to); a trailing separator names the same.
+TEST(FolderRemoval, ATreeGoesWithItsTopAndALinkGoesWithoutWhatItLeadsTo)
+{
+    for (const std::string at : {"folder/", "folder", "file.txt", "link-to-outside", "missing"}) {
+        SCOPED_TRACE(at);
+        zt_test::TempDir t;
+        t.Write("folder/a.txt", "a");
+        t.Write("folder/sub/b.txt", "b");
+        t.Write("file.txt", "f");
+        t.Write("outside/precious.txt", "mine");
+        fs::create_directory_symlink(t / "outside", t / "folder/sub/link");
+        fs::create_directory_symlink(t / "outside", t / "link-to-outside");
+        EXPECT_TRUE(rtl::RemoveTree(t / at));
+        std::string name = at;
+        if (name.back() == '/') name.pop_back();
+        EXPECT_FALSE(Exists(t / name));
+        EXPECT_EQ(zt_test::ListTree(t / "outside"), std::vector<std::string>{"precious.txt"});
+    }
+}
+
 TEST(FolderRemovalAsRoot, AnotherUsersEntriesStayAndSoDoTheFoldersHoldingThem)
 {
     ZT_NEEDS_ROOT("only root can give an entry to another user");
@@ -170,9 +191,12 @@ TEST(FolderRemoval, AMountPointStaysWithEverythingInIt)
                     zt_test::WriteFile(at + "/sub/data.csv", "1,2");
                 }
                 const bool removed = rtl::RemoveFolderContents(OpenDir(top).Get());
+                // The removal of the whole tree, top and all, keeps them as well.
+                const bool treeRemoved = rtl::RemoveTree(top);
                 const bool kept = Exists(at + "/thesis.odt") && Exists(at + "/sub/data.csv");
-                if (removed || !kept) std::fprintf(stderr, "removed %d, kept %d\n", removed, kept);
-                return !removed && kept;
+                if (removed || treeRemoved || !kept)
+                    std::fprintf(stderr, "removed %d, tree removed %d, kept %d\n", removed, treeRemoved, kept);
+                return !removed && !treeRemoved && kept;
             });
             if (!zt_test::RowRan(code, who, ran)) continue;
             EXPECT_EQ(code, 0);

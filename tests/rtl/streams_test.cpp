@@ -235,7 +235,9 @@ TEST(Streams, AReplacementFollowsLinksToTheirFileAndRefusesDanglingLinksAndLoops
         EXPECT_EQ(zt_test::ListTree(t.Path()), before);   // the links stay, no temporary file
         for (const auto& [link, target] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(t / link)) << link;
         EXPECT_EQ(KindAt(t / "real/doc"), kind);
-        if (c.end == End::File) EXPECT_EQ(t.Read("real/doc"), c.saved ? "new" : "old");
+        if (c.end == End::File) {
+            EXPECT_EQ(t.Read("real/doc"), c.saved ? "new" : "old");
+        }
     }
 
     // A named pipe that is no link's end but the name itself is replaced like a file: the

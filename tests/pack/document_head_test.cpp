@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +35,9 @@ TEST(DocumentHead, OnlyAPackInsideTheFilePassesAndItEndsWhereItsDataEnds)
     good.items.emplace_back("logo.jpg", 0, "picture");
     const std::string pack = good.Bytes();
     zt_test::RawPack empty;   // no folders at all: 74 bytes
+    zt_test::RawPack many;    // more records than one read of them takes
+    for (int i = 0; i < 4097; ++i) many.items.emplace_back("f" + std::to_string(i), 0, "x");
+    const std::string manyPack = many.Bytes();
     const auto withInt = [&](size_t at, uint32_t v) {
         std::string p = pack;
         for (int i = 0; i < 4; ++i) p[at + i] = char((v >> (8 * i)) & 0xFF);
@@ -51,6 +55,7 @@ TEST(DocumentHead, OnlyAPackInsideTheFilePassesAndItEndsWhereItsDataEnds)
     } cases[] = {
         {"a pack", pack, 0, size},
         {"a pack without folders", empty.Bytes(), 0, 74},
+        {"a pack of 4,097 items", manyPack, 0, int64_t(manyPack.size())},
         {"a pack stretched to 1 GiB", pack, uint64_t(1) << 30, size},
         {"empty", "", 0, -1},
         {"shorter than the header", pack.substr(0, 67), 0, -1},
@@ -80,6 +85,8 @@ TEST(DocumentHead, OnlyAPackInsideTheFilePassesAndItEndsWhereItsDataEnds)
         } catch (const rtl::EPackError& e) {
             EXPECT_EQ(c.extent, -1) << e.what();
             EXPECT_EQ(std::string(e.what()), "The file " + doc + " is not a Zentrel Browser document.");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "another error: " << e.what();
         }
     }
     EXPECT_THROW(CheckDocumentHead("/nonexistent/x.ztb"), rtl::EFOpenError);

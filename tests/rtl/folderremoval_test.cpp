@@ -121,6 +121,29 @@ TEST(FolderRemovalAsRoot, AnotherUsersEntriesStayAndSoDoTheFoldersHoldingThem)
     EXPECT_EQ(zt_test::ListTree(t / "top"), std::vector<std::string>{"mark"});
 }
 
+// What stays is passed over in the next slices: a folder holding more entries that stay than
+// a slice takes is still read to its end. A walk that read them again would never return; the
+// alarm ends its child.
+TEST(FolderRemoval, MoreEntriesThatStayThanASliceTakesDoNotHoldTheWalk)
+{
+    zt_test::TempDir t;
+    std::vector<std::string> staying;
+    for (int i = 0; i < 65; ++i) {
+        t.MakeDir("top/d" + std::to_string(i));
+        staying.push_back("d" + std::to_string(i) + "/");
+    }
+    std::sort(staying.begin(), staying.end());
+    for (int i = 0; i < 10; ++i) t.Write("top/f" + std::to_string(i), "x");
+    const int code = InChild([&t] {
+        ::alarm(60);
+        rtl::TFolderRemoval how;
+        how.MaxDepth = 0;   // every sub-folder of the top stays
+        return !rtl::RemoveFolderContents(OpenDir(t / "top").Get(), how);
+    });
+    EXPECT_EQ(code, 0) << "142 (SIGALRM): the walk was still going after 60 s";
+    EXPECT_EQ(zt_test::ListTree(t / "top"), staying);
+}
+
 TEST(FolderRemoval, AChainBelowTheDepthLimitGoesWithTwoDescriptorsAndAFlatStack)
 {
     zt_test::TempDir t;

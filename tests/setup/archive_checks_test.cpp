@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using zt_test::RawItem;
@@ -31,6 +37,21 @@ std::unique_ptr<TRscPackCustom> OpenPack(const TempDir& tmp, const std::vector<s
     auto pack = TRscPackCustom::CreateFromFile(tmp / "data.arh");
     EXPECT_EQ(pack->Mode(), rpmOpenLogged);
     return pack;
+}
+
+// Sets the no-dump attribute, which the owner of a folder may set, on the folder at path; the
+// error number when it cannot be set, else 0.
+int SetNoDump(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int flags = 0;
+    int error = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) error = errno;
+    flags |= FS_NODUMP_FL;
+    if (error == 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) error = errno;
+    ::close(fd);
+    return error;
 }
 
 struct ClashCase {
@@ -130,9 +151,15 @@ TEST(ArchiveChecks, TheTargetsLetterCaseRule)
     case 0x01021994:   // tmpfs
     case 0x58465342:   // XFS
     case 0x9123683E:   // btrfs
-    case 0x794C7630:   // overlay
+    case 0x794C7630: {   // overlay
         EXPECT_FALSE(TargetIgnoresCase(tmp / "not/yet/made"));
+        // Nor does an attribute other than case folding, one that an owner may set.
+        tmp.MakeDir("no-dump");
+        if (const int error = SetNoDump(tmp / "no-dump"))
+            GTEST_SKIP() << "the no-dump attribute cannot be set on a folder in " << tmp.Path() << ": " << std::strerror(error);
+        EXPECT_FALSE(TargetIgnoresCase(tmp / "no-dump"));
         break;
+    }
     default:
         break;
     }

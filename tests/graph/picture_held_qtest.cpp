@@ -1,6 +1,7 @@
-// Pictures whose header declares more pixel data than their file holds are refused, as a
-// damaged picture is, before anything is allocated for them; real pictures of every kind the
-// readers take (the flattest, best compressed ones included) still load.
+// Pictures whose header declares more pixel data than their file holds, and files of another
+// kind under a picture's name, are refused, as a damaged picture is, before anything is
+// allocated for them; real pictures of every kind the readers take (the flattest, best
+// compressed ones included) still load.
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/Picture.h"
@@ -234,6 +235,32 @@ QImage Indexed(int w, int h, int colors)
     return image;
 }
 
+struct TRefusal {
+    const char* file;
+    std::string bytes;
+    const char* error;
+};
+
+// A picture holding another one refuses the file with the error, allocating no megabyte for
+// it, and keeps the picture it held.
+void ExpectRefusedBeforeAllocating(const zt_test::TempDir& dir, const TRefusal& c)
+{
+    SCOPED_TRACE(c.file);
+    dir.Write(c.file, c.bytes);
+    TPicture picture;
+    picture.SetImage(Sample(3, 2));
+    const size_t most = LargestAllocation([&] {
+        try {
+            picture.LoadFromFile(dir / c.file);
+            ADD_FAILURE() << "loaded as " << picture.Width() << " x " << picture.Height();
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    });
+    EXPECT_LT(most, size_t(1) << 20);
+    EXPECT_TRUE(picture.Image() == Sample(3, 2));   // the old picture stays
+}
+
 } // namespace
 
 TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
@@ -282,6 +309,7 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
     TBitmap bitmap;
     bitmap.LoadFromFile(dir / "flat rle8.bmp");
     EXPECT_EQ(bitmap.Image().pixel(599, 39), qRgb(0, 0x7F, 0));
+
 }
 
 TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirPixelsAreAllocated)
@@ -302,12 +330,7 @@ TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirP
     const size_t scan = photo.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);
 
-    struct Case {
-        const char* file;
-        std::string bytes;
-        const char* error;
-    };
-    const Case cases[] = {
+    const TRefusal cases[] = {
         {"tall.bmp", TallBitmap(), "Bitmap image is not valid"},
         {"a row short.bmp", rgb.substr(0, rgb.size() - 112), "Bitmap image is not valid"},
         {"rle ends at once.bmp", rle, "Bitmap image is not valid"},
@@ -320,22 +343,25 @@ TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirP
         {"5000 x 5000.jpg", jpeg, "JPEG error #43: Premature end of input file"},
         {"cut after its header.jpg", photo.substr(0, scan + 12 + 10), "JPEG error #43: Premature end of input file"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        dir.Write(c.file, c.bytes);
-        TPicture picture;
-        picture.SetImage(Sample(3, 2));
-        const size_t most = LargestAllocation([&] {
-            try {
-                picture.LoadFromFile(dir / c.file);
-                ADD_FAILURE() << "loaded as " << picture.Width() << " x " << picture.Height();
-            } catch (const std::exception& e) {
-                EXPECT_STREQ(e.what(), c.error);
-            }
-        });
-        EXPECT_LT(most, size_t(1) << 20);
-        EXPECT_TRUE(picture.Image() == Sample(3, 2));   // the old picture stays
-    }
+    for (const TRefusal& c : cases) ExpectRefusedBeforeAllocating(dir, c);
     const size_t most = LargestAllocation([&] { EXPECT_THROW(TBitmap().LoadFromFile(dir / "tall.bmp"), EInvalidGraphic); });
     EXPECT_LT(most, size_t(1) << 20);
+}
+
+TEST(PicturesHeld, FilesOfAnotherKindAreRefusedAsDamagedBeforeAnythingIsAllocated)
+{
+    // Each declares 5790 x 5790 pixels, the largest square within the size limit, in a few
+    // bytes: read as what it is, its pixels would be allocated.
+    zt_test::TempDir dir;
+    const std::string gif = GifDeclaring(5790, 5790);
+    const std::string png = PngDeclaring(Written(Sample(8, 8), "png"), 5790, 5790);
+    const std::string jpeg = JpegDeclaring(Bytes(EncodeJpeg(Sample(8, 8), 50)), 5790, 5790);
+    ASSERT_EQ(gif.size(), 35u);
+    ASSERT_FALSE(jpeg.empty());
+    const TRefusal cases[] = {
+        {"gif.bmp", gif, "Bitmap image is not valid"},   {"png.bmp", png, "Bitmap image is not valid"},
+        {"jpeg.bmp", jpeg, "Bitmap image is not valid"}, {"gif.ico", gif, "Icon image is not valid"},
+        {"png.ico", png, "Icon image is not valid"},     {"jpeg.ico", jpeg, "Icon image is not valid"},
+    };
+    for (const TRefusal& c : cases) ExpectRefusedBeforeAllocating(dir, c);
 }

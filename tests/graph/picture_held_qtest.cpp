@@ -9,10 +9,12 @@
 #include "tests/support/TempDir.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +220,50 @@ std::string JpegOf(const QImage& image, const TJpegWay& way)
     return bytes;
 }
 
+// A 48 x 16 picture of three squares, red, grey and blue, in inks written by libjpeg as CMYK
+// or YCCK: inverted, with the Adobe marker libjpeg writes for them, or plain without it.
+const QRgb kInkSquares[3] = {qRgb(255, 0, 0), qRgb(128, 128, 128), qRgb(0, 96, 255)};
+
+std::string InkJpeg(J_COLOR_SPACE space, bool adobe)
+{
+    static const uint8_t inverted[3][4] = {{255, 0, 0, 255}, {255, 255, 255, 128}, {0, 96, 255, 255}};
+    std::string rows;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 48; ++x)
+            for (uint8_t ink : inverted[x / 16]) rows += char(adobe ? ink : 255 - ink);
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = 48;
+    cinfo.image_height = 16;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_set_colorspace(&cinfo, space);
+    cinfo.write_Adobe_marker = adobe;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(rows.data() + cinfo.next_scanline * 48 * 4);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+    return bytes;
+}
+
+// The largest difference of a colour channel.
+int Apart(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
 QImage Flat(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -292,6 +338,9 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
         {"flat progressive.jpg", JpegOf(Flat(1024, 1024), {true, false, false, true}), 1024, 1024},
         {"flat dc then ac.jpg", JpegOf(Flat(1024, 1024), {true, false, false, false, true}), 1024, 1024},
         {"flat arithmetic.jpg", JpegOf(Flat(2048, 2048), {false, true, false, false, false, true}), 2048, 2048},
+        {"cmyk.jpg", InkJpeg(JCS_CMYK, true), 48, 16},
+        {"ycck.jpg", InkJpeg(JCS_YCCK, true), 48, 16},
+        {"cmyk without adobe marker.jpg", InkJpeg(JCS_CMYK, false), 48, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -310,6 +359,22 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
     bitmap.LoadFromFile(dir / "flat rle8.bmp");
     EXPECT_EQ(bitmap.Image().pixel(599, 39), qRgb(0, 0x7F, 0));
 
+    // Inks show in the colours they make; with an Adobe marker, as Qt's own reader (where it
+    // is installed) shows them.
+    const bool qtReadsJpeg = QImageReader::supportedImageFormats().contains("jpeg");
+    for (const char* file : {"cmyk.jpg", "ycck.jpg", "cmyk without adobe marker.jpg"}) {
+        SCOPED_TRACE(file);
+        TPicture picture;
+        picture.LoadFromFile(dir / file);
+        for (int i = 0; i < 3; ++i) EXPECT_LE(Apart(picture.Image().pixel(8 + 16 * i, 8), kInkSquares[i]), 4) << i;
+        if (!qtReadsJpeg || std::string(file).find("adobe") != std::string::npos) continue;
+        const QImage qt(QString::fromStdString(dir / file), "jpeg");
+        ASSERT_EQ(qt.size(), picture.Image().size());
+        int most = 0;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) most = std::max(most, Apart(qt.pixel(x, y), picture.Image().pixel(x, y)));
+        EXPECT_LE(most, 2);
+    }
 }
 
 TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirPixelsAreAllocated)

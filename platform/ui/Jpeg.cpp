@@ -53,6 +53,24 @@ bool HoldsItsBlocks(const jpeg_decompress_struct& cinfo)
     return JpegLeastBytes(frame) <= cinfo.src->bytes_in_buffer;
 }
 
+// A row decoded as CMYK (4 bytes a pixel) turned, in place, into RGB32 pixels. Data written
+// with an Adobe marker holds its inks inverted (255 is no ink), as Adobe's programs write it.
+void CmykRowToRgb(uchar* row, JDIMENSION width, bool inverted)
+{
+    auto* out = reinterpret_cast<QRgb*>(row);
+    for (JDIMENSION x = 0; x < width; ++x) {
+        const uchar* in = row + 4 * x;
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(k * c / 255, k * m / 255, k * y / 255);
+    }
+}
+
 [[noreturn]] void RaiseJpeg(const ErrorManager& err, int code)
 {
     std::string text = "JPEG error #" + std::to_string(code);
@@ -91,9 +109,13 @@ QImage DecodeJpeg(const uint8_t* data, size_t size)
     // So does a declared size whose blocks the rest of the file cannot hold (libjpeg would
     // make up the missing ones): the error of a file that ends too soon.
     if (!HoldsItsBlocks(cinfo)) ERREXIT(&cinfo, JERR_INPUT_EOF);
-    cinfo.out_color_space = JCS_RGB;
+    // libjpeg makes no RGB of CMYK or YCCK pictures: they are read as CMYK and turned into RGB
+    // row by row.
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    *result = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB888);
+    *result = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                     cmyk ? QImage::Format_RGB32 : QImage::Format_RGB888);
     if (result->isNull()) {
         jpeg_destroy_decompress(&cinfo);
         delete result;
@@ -102,6 +124,7 @@ QImage DecodeJpeg(const uint8_t* data, size_t size)
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = result->scanLine(static_cast<int>(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
+        if (cmyk) CmykRowToRgb(row, cinfo.output_width, cinfo.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

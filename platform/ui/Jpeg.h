@@ -20,6 +20,8 @@ public:
 // file after its header is too short for the blocks of the declared size (JpegLeastBytes:
 // "Premature end of input file", before anything is allocated for the pixels),
 // EInvalidGraphic when its declared size is over the picture size limit (CheckPictureSize).
+// A CMYK or YCCK picture comes out in RGB, its inks read as inverted where it carries an
+// Adobe marker (as Adobe's programs write them).
 QImage DecodeJpeg(const uint8_t* data, size_t size);
 QImage LoadJpegFile(const std::string& fileName);   // EFOpenError, EJPEG, EInvalidGraphic
 // Encodes an image (quality 0..100) as baseline JPEG.

@@ -37,15 +37,20 @@ void CheckPictureSize(int64_t width, int64_t height)
 
 QImage ReadQtPicture(const std::vector<uint8_t>& bytes, const char* format)
 {
+    const bool isIcon = std::strcmp(format, "ico") == 0;
+    if (!(isIcon ? StartsAsIcon : StartsAsBitmap)(bytes.data(), bytes.size())) return QImage();
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // Read as this kind or not at all: Qt would otherwise hand a file that this format's
+    // reader refuses to any other reader that recognises its content.
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();  // from the header alone
     if (size.isValid()) CheckPictureSize(size.width(), size.height());
     // A picture whose header declares more pixel data than the file holds is read as a damaged
     // one, before Qt allocates its pixels. An icon's PNG payload declares a size of its own.
-    if (std::strcmp(format, "ico") == 0) {
+    if (isIcon) {
         const TIconPicture icon = IcoFirstPicture(bytes.data(), bytes.size());
         CheckPictureSize(icon.Width, icon.Height);
         if (!icon.Held) return QImage();

@@ -22,9 +22,11 @@ public:
 // A larger declared size raises EInvalidGraphic before any pixel memory is allocated. Every
 // picture road (JPEG through libjpeg, bitmaps and icons through Qt) checks with this one.
 void CheckPictureSize(int64_t width, int64_t height);
-// A bitmap or icon held in memory, read through Qt ("bmp", "ico") once its declared size has
-// passed CheckPictureSize; a null image when Qt cannot read it or when its header declares
-// more pixel data than the bytes hold (BmpHoldsItsPixels, IcoFirstPicture).
+// A bitmap or icon held in memory, read through Qt's reader of that one format ("bmp", "ico")
+// once its declared size has passed CheckPictureSize; a null image when the bytes do not
+// start as that kind does (StartsAsBitmap, StartsAsIcon: checked before Qt sees them), when
+// Qt cannot read them or when the header declares more pixel data than the bytes hold
+// (BmpHoldsItsPixels, IcoFirstPicture).
 QImage ReadQtPicture(const std::vector<uint8_t>& bytes, const char* format);
 
 class TPicture {

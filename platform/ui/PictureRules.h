@@ -9,6 +9,13 @@
 
 namespace ui {
 
+// Whether a file starts as its kind does: a bitmap with the signature "BM", an icon with a
+// directory whose reserved word is 0, whose type is 1 (an icon, not a cursor) and that counts
+// at least one entry. A file is read only as the kind its name gives; one that does not start
+// so is a damaged picture of that kind, whatever else its bytes might be.
+bool StartsAsBitmap(const uint8_t* data, size_t size);
+bool StartsAsIcon(const uint8_t* data, size_t size);
+
 // Whether a BMP file holds the pixel data its header declares, from where the reader starts
 // it (the pixel-data offset, or the end of the header, masks and colour table when the
 // offset lies before that end or beyond the file) to the end of the file. Uncompressed rows

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the picture targets: JPEG with our libjpeg writer, BMP with the
-// bitmap class, ICO with Qt's icon writer, and of each kind a picture whose header declares
-// more pixel data than its file holds (the readers refuse them before allocating):
+// bitmap class, ICO with Qt's icon writer, of each kind a picture whose header declares
+// more pixel data than its file holds, and a GIF under a bitmap's name (the readers refuse
+// them before allocating):
 //   fuzz_make_picture_seeds <corpus folder>
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
@@ -60,6 +61,8 @@ void PutDeclaringMore(const fs::path& corpus)
 {
     // 72 bytes: 1 x 33,423,361 pixels of 24 bits, 18 bytes of them.
     Put(corpus / "picture_bmp/declares-1x33423361.bmp", zt_test::TallBitmap());
+    // A file of another kind under the bitmap's name: a 35-byte GIF of 5790 x 5790 pixels.
+    Put(corpus / "picture_bmp/gif-declares-5790x5790.bmp", zt_test::GifDeclaring(kDeclared, kDeclared));
 
     // An icon whose PNG payload declares 5790 x 5790 pixels, its check sum made good.
     Put(corpus / "picture_ico/png-declares-5790x5790.ico",

@@ -1,6 +1,7 @@
-// Pictures whose header declares more pixel data than their file holds are refused, as a
-// damaged picture is, before anything is allocated for them; real pictures of every kind the
-// readers take (the flattest, best compressed ones included) still load.
+// Pictures whose header declares more pixel data than their file holds, and files of another
+// kind under a picture's name, are refused, as a damaged picture is, before anything is
+// allocated for them; real pictures of every kind the readers take (the flattest, best
+// compressed ones included) still load.
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/Picture.h"
@@ -8,10 +9,12 @@
 #include "tests/support/TempDir.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +220,50 @@ std::string JpegOf(const QImage& image, const TJpegWay& way)
     return bytes;
 }
 
+// A 48 x 16 picture of three squares, red, grey and blue, in inks written by libjpeg as CMYK
+// or YCCK: inverted, with the Adobe marker libjpeg writes for them, or plain without it.
+const QRgb kInkSquares[3] = {qRgb(255, 0, 0), qRgb(128, 128, 128), qRgb(0, 96, 255)};
+
+std::string InkJpeg(J_COLOR_SPACE space, bool adobe)
+{
+    static const uint8_t inverted[3][4] = {{255, 0, 0, 255}, {255, 255, 255, 128}, {0, 96, 255, 255}};
+    std::string rows;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 48; ++x)
+            for (uint8_t ink : inverted[x / 16]) rows += char(adobe ? ink : 255 - ink);
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = 48;
+    cinfo.image_height = 16;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_set_colorspace(&cinfo, space);
+    cinfo.write_Adobe_marker = adobe;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(rows.data() + cinfo.next_scanline * 48 * 4);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+    return bytes;
+}
+
+// The largest difference of a colour channel.
+int Apart(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
 QImage Flat(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -232,6 +279,32 @@ QImage Indexed(int w, int h, int colors)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image.setPixel(x, y, uint((x + y) % colors));
     return image;
+}
+
+struct TRefusal {
+    const char* file;
+    std::string bytes;
+    const char* error;
+};
+
+// A picture holding another one refuses the file with the error, allocating no megabyte for
+// it, and keeps the picture it held.
+void ExpectRefusedBeforeAllocating(const zt_test::TempDir& dir, const TRefusal& c)
+{
+    SCOPED_TRACE(c.file);
+    dir.Write(c.file, c.bytes);
+    TPicture picture;
+    picture.SetImage(Sample(3, 2));
+    const size_t most = LargestAllocation([&] {
+        try {
+            picture.LoadFromFile(dir / c.file);
+            ADD_FAILURE() << "loaded as " << picture.Width() << " x " << picture.Height();
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    });
+    EXPECT_LT(most, size_t(1) << 20);
+    EXPECT_TRUE(picture.Image() == Sample(3, 2));   // the old picture stays
 }
 
 } // namespace
@@ -265,6 +338,9 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
         {"flat progressive.jpg", JpegOf(Flat(1024, 1024), {true, false, false, true}), 1024, 1024},
         {"flat dc then ac.jpg", JpegOf(Flat(1024, 1024), {true, false, false, false, true}), 1024, 1024},
         {"flat arithmetic.jpg", JpegOf(Flat(2048, 2048), {false, true, false, false, false, true}), 2048, 2048},
+        {"cmyk.jpg", InkJpeg(JCS_CMYK, true), 48, 16},
+        {"ycck.jpg", InkJpeg(JCS_YCCK, true), 48, 16},
+        {"cmyk without adobe marker.jpg", InkJpeg(JCS_CMYK, false), 48, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -282,6 +358,23 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
     TBitmap bitmap;
     bitmap.LoadFromFile(dir / "flat rle8.bmp");
     EXPECT_EQ(bitmap.Image().pixel(599, 39), qRgb(0, 0x7F, 0));
+
+    // Inks show in the colours they make; with an Adobe marker, as Qt's own reader (where it
+    // is installed) shows them.
+    const bool qtReadsJpeg = QImageReader::supportedImageFormats().contains("jpeg");
+    for (const char* file : {"cmyk.jpg", "ycck.jpg", "cmyk without adobe marker.jpg"}) {
+        SCOPED_TRACE(file);
+        TPicture picture;
+        picture.LoadFromFile(dir / file);
+        for (int i = 0; i < 3; ++i) EXPECT_LE(Apart(picture.Image().pixel(8 + 16 * i, 8), kInkSquares[i]), 4) << i;
+        if (!qtReadsJpeg || std::string(file).find("adobe") != std::string::npos) continue;
+        const QImage qt(QString::fromStdString(dir / file), "jpeg");
+        ASSERT_EQ(qt.size(), picture.Image().size());
+        int most = 0;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) most = std::max(most, Apart(qt.pixel(x, y), picture.Image().pixel(x, y)));
+        EXPECT_LE(most, 2);
+    }
 }
 
 TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirPixelsAreAllocated)
@@ -302,12 +395,7 @@ TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirP
     const size_t scan = photo.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);
 
-    struct Case {
-        const char* file;
-        std::string bytes;
-        const char* error;
-    };
-    const Case cases[] = {
+    const TRefusal cases[] = {
         {"tall.bmp", TallBitmap(), "Bitmap image is not valid"},
         {"a row short.bmp", rgb.substr(0, rgb.size() - 112), "Bitmap image is not valid"},
         {"rle ends at once.bmp", rle, "Bitmap image is not valid"},
@@ -320,22 +408,25 @@ TEST(PicturesHeld, PicturesDeclaringMoreThanTheirFileHoldsAreRefusedBeforeTheirP
         {"5000 x 5000.jpg", jpeg, "JPEG error #43: Premature end of input file"},
         {"cut after its header.jpg", photo.substr(0, scan + 12 + 10), "JPEG error #43: Premature end of input file"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        dir.Write(c.file, c.bytes);
-        TPicture picture;
-        picture.SetImage(Sample(3, 2));
-        const size_t most = LargestAllocation([&] {
-            try {
-                picture.LoadFromFile(dir / c.file);
-                ADD_FAILURE() << "loaded as " << picture.Width() << " x " << picture.Height();
-            } catch (const std::exception& e) {
-                EXPECT_STREQ(e.what(), c.error);
-            }
-        });
-        EXPECT_LT(most, size_t(1) << 20);
-        EXPECT_TRUE(picture.Image() == Sample(3, 2));   // the old picture stays
-    }
+    for (const TRefusal& c : cases) ExpectRefusedBeforeAllocating(dir, c);
     const size_t most = LargestAllocation([&] { EXPECT_THROW(TBitmap().LoadFromFile(dir / "tall.bmp"), EInvalidGraphic); });
     EXPECT_LT(most, size_t(1) << 20);
+}
+
+TEST(PicturesHeld, FilesOfAnotherKindAreRefusedAsDamagedBeforeAnythingIsAllocated)
+{
+    // Each declares 5790 x 5790 pixels, the largest square within the size limit, in a few
+    // bytes: read as what it is, its pixels would be allocated.
+    zt_test::TempDir dir;
+    const std::string gif = GifDeclaring(5790, 5790);
+    const std::string png = PngDeclaring(Written(Sample(8, 8), "png"), 5790, 5790);
+    const std::string jpeg = JpegDeclaring(Bytes(EncodeJpeg(Sample(8, 8), 50)), 5790, 5790);
+    ASSERT_EQ(gif.size(), 35u);
+    ASSERT_FALSE(jpeg.empty());
+    const TRefusal cases[] = {
+        {"gif.bmp", gif, "Bitmap image is not valid"},   {"png.bmp", png, "Bitmap image is not valid"},
+        {"jpeg.bmp", jpeg, "Bitmap image is not valid"}, {"gif.ico", gif, "Icon image is not valid"},
+        {"png.ico", png, "Icon image is not valid"},     {"jpeg.ico", jpeg, "Icon image is not valid"},
+    };
+    for (const TRefusal& c : cases) ExpectRefusedBeforeAllocating(dir, c);
 }

@@ -120,6 +120,38 @@ std::string PngHeader(uint32_t width, uint32_t height, int depth, int colorType,
 
 } // namespace
 
+TEST(PictureRules, FilesStartAsTheirKindOrAreNotOfIt)
+{
+    const std::string icon("\0\0\1\0\1\0", 6);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool bitmap, icon;
+    };
+    const Case cases[] = {
+        {"a bitmap's headers", BmpHeaders({2, 2, 24}), true, false},
+        {"its signature alone (its headers are another rule's)", "BM", true, false},
+        {"half a signature", "B", false, false},
+        {"the signature in lower case", "bm" + BmpHeaders({2, 2, 24}).substr(2), false, false},
+        {"an icon's directory", icon, false, true},
+        {"an icon of 2 entries", IcoWith(16, 16, 32, DibHeader(16, 32, 32, 0)).replace(4, 1, "\2"), false, true},
+        {"a cursor's directory", std::string("\0\0\2\0\1\0", 6), false, false},
+        {"a reserved word other than 0", std::string("\1\0\1\0\1\0", 6), false, false},
+        {"no entry", std::string("\0\0\1\0\0\0", 6), false, false},
+        {"a directory cut short", icon.substr(0, 5), false, false},
+        {"a GIF", "GIF89a\x9e\x16\x9e\x16", false, false},
+        {"a PNG", PngHeader(8, 8, 8, 2, 0), false, false},
+        {"a JPEG", "\xFF\xD8\xFF\xE0\0\x10JFIF", false, false},
+        {"nothing", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(StartsAsBitmap(data, c.bytes.size()), c.bitmap);
+        EXPECT_EQ(StartsAsIcon(data, c.bytes.size()), c.icon);
+    }
+}
+
 TEST(PictureRules, BitmapRowsMustFitAfterThePixelDataStart)
 {
     struct Case {

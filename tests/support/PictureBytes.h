@@ -69,6 +69,20 @@ inline std::string JpegDeclaring(std::string jpeg, uint32_t width, uint32_t heig
     return jpeg;
 }
 
+// The 35-byte GIF that declares width x height pixels (its screen and its one image), with
+// a table of 2 colours, and codes one pixel.
+inline std::string GifDeclaring(uint16_t width, uint16_t height)
+{
+    std::string s = "GIF89a";
+    const std::string size{char(width & 0xFF), char(width >> 8), char(height & 0xFF), char(height >> 8)};
+    s += size + std::string("\x80\0\0", 3) + std::string("\0\0\0\xFF\xFF\xFF", 6);   // the screen, its colours
+    s += "\x2C" + std::string(4, '\0') + size + '\0';                                   // the image
+    // Its data: a code size of 2, then one block of 2 bytes holding codes of 3 bits from the
+    // least significant: clear (4), the pixel 0 and the end (5).
+    s += std::string("\x02\x02\x44\x01\0", 5) + "\x3B";
+    return s;
+}
+
 // The 72-byte bitmap that declares 1 x 33,423,361 pixels of 24 bits and holds 18 bytes of them.
 inline std::string TallBitmap()
 {

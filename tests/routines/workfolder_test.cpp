@@ -438,12 +438,22 @@ TEST(WorkFolder, AStartNeverWaitsForAnotherStartsSweep)
     EXPECT_FALSE(Exists(base + "4242-abcdef"));
 }
 
-// Another start that comes in between the steps of a start, before its folder is locked or
-// just after it is marked, leaves that folder: a marked folder's lock was always taken.
+// Another start that comes in between the steps of a start, before its folder is locked,
+// between the lock and the mark, or just after it is marked, leaves that folder: a marked
+// folder's lock was always taken.
 TEST(WorkFolder, AnotherStartInTheMiddleOfAStartLeavesItsFolder)
 {
-    for (const auto at : {TWorkFolder::TStartStep::FolderMade, TWorkFolder::TStartStep::Marked}) {
-        SCOPED_TRACE(at == TWorkFolder::TStartStep::FolderMade ? "folder made" : "marked");
+    const struct {
+        TWorkFolder::TStartStep at;
+        const char* what;
+    } steps[] = {
+        {TWorkFolder::TStartStep::FolderMade, "folder made"},
+        {TWorkFolder::TStartStep::Locked, "locked"},
+        {TWorkFolder::TStartStep::Marked, "marked"},
+    };
+    for (const auto& row : steps) {
+        SCOPED_TRACE(row.what);
+        const TWorkFolder::TStartStep at = row.at;
         zt_test::TempDir win;
         const std::string base = win.Path() + "/Temp/ZentrelMaker/";
         Abandoned(base, "4242-abcdef");

@@ -175,6 +175,7 @@ TWorkFolder::TWorkFolder(const std::string& winDir, const std::string& program, 
     // start that finds the mark and gets the lock knows that the instance is gone.
     lock_ = rtl::OpenFolderAt(folder_.Get(), name);
     bool ok = lock_.Valid() && rtl::Lock(lock_, rtl::TLockKind::Exclusive, rtl::TLockWait::NoWait);
+    if (ok) Step(TStartStep::Locked);
     ok = ok && rtl::TFd(::openat(lock_.Get(), MarkerName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))
                    .Valid();
     if (ok) Step(TStartStep::Marked);

@@ -73,9 +73,10 @@ public:
 
     // For tests: a routine called at the steps of every start where another start or an
     // ending instance may come in between: after the program folder is made (before it is
-    // opened), after it is opened, after the new folder is made (before it is locked) and
-    // after the folder is marked. Returns the routine it replaces.
-    enum class TStartStep { ProgramFolderMade, ProgramFolderOpened, FolderMade, Marked };
+    // opened), after it is opened, after the new folder is made (before it is locked), after
+    // it is locked (before it is marked) and after it is marked. Returns the routine it
+    // replaces.
+    enum class TStartStep { ProgramFolderMade, ProgramFolderOpened, FolderMade, Locked, Marked };
     using TStartHook = std::function<void(TStartStep)>;
     static TStartHook SetStartHook(TStartHook hook);
 

@@ -438,12 +438,22 @@ TEST(WorkFolder, AStartNeverWaitsForAnotherStartsSweep)
     EXPECT_FALSE(Exists(base + "4242-abcdef"));
 }
 
-// Another start that comes in between the steps of a start, before its folder is locked or
-// just after it is marked, leaves that folder: a marked folder's lock was always taken.
+// Another start that comes in between the steps of a start, before its folder is locked,
+// between the lock and the mark, or just after it is marked, leaves that folder: a marked
+// folder's lock was always taken.
 TEST(WorkFolder, AnotherStartInTheMiddleOfAStartLeavesItsFolder)
 {
-    for (const auto at : {TWorkFolder::TStartStep::FolderMade, TWorkFolder::TStartStep::Marked}) {
-        SCOPED_TRACE(at == TWorkFolder::TStartStep::FolderMade ? "folder made" : "marked");
+    const struct {
+        TWorkFolder::TStartStep at;
+        const char* what;
+    } steps[] = {
+        {TWorkFolder::TStartStep::FolderMade, "folder made"},
+        {TWorkFolder::TStartStep::Locked, "locked"},
+        {TWorkFolder::TStartStep::Marked, "marked"},
+    };
+    for (const auto& row : steps) {
+        SCOPED_TRACE(row.what);
+        const TWorkFolder::TStartStep at = row.at;
         zt_test::TempDir win;
         const std::string base = win.Path() + "/Temp/ZentrelMaker/";
         Abandoned(base, "4242-abcdef");
@@ -610,18 +620,26 @@ TEST(WorkFolder, AFolderTooLargeForOneStartShrinksAtEveryStartAndHoldsUpNoOther)
 TEST(WorkFolder, AStartReadsABoundedSampleOfTheProgramFolderThatDiffersAtEveryStart)
 {
     {
-        // Four times as many look-alikes as a start looks at.
+        // Sixteen look-alikes for every name a start looks at, with abandoned folders made
+        // both before and after them: whichever order the folder lists its names in (as made,
+        // newest first, or by a hash of the name), some of those are listed among the first
+        // names and some among the last. A start that looks only at the names listed first,
+        // or mostly at those listed last, leaves some of them for ever. A fair sample of 64
+        // of at most 1040 names at every start leaves one of the sixteen after 400 starts
+        // with a chance below 16 * (1 - 64 / 1040)^400 < 2e-10.
         zt_test::TempDir win;
         const std::string base = win.Path() + "/Temp/ZentrelMaker/";
         TWorkFolder::TSweepLimits limits;
         limits.Sampled = 64;
-        const size_t lookAlikes = 4 * limits.Sampled;
+        const size_t lookAlikes = 16 * limits.Sampled;
+        std::vector<std::string> dead = AbandonedFolders(base, 8, 4000);
         win.Write("Temp/ZentrelMaker/0-looks1/files/plain.dat", "kept");
         for (size_t i = 1; i < lookAlikes; ++i) win.MakeDir("Temp/ZentrelMaker/" + std::to_string(i) + "-looks1");
-        const std::vector<std::string> dead = AbandonedFolders(base, 8);
-        for (int start = 0; start < 200 && CountExisting(base, dead) > 0; ++start)
+        for (const std::string& name : AbandonedFolders(base, 8, 6000)) dead.push_back(name);
+        int start = 0;
+        for (; start < 400 && CountExisting(base, dead) > 0; ++start)
             TWorkFolder work(win.Path(), "ZentrelMaker", limits);
-        EXPECT_EQ(CountExisting(base, dead), 0u);
+        EXPECT_EQ(CountExisting(base, dead), 0u) << "after " << start << " starts";
         EXPECT_EQ(win.Read("Temp/ZentrelMaker/0-looks1/files/plain.dat"), "kept");
         EXPECT_TRUE(Exists(base + std::to_string(lookAlikes - 1) + "-looks1"));
     }

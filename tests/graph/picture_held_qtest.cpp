@@ -181,10 +181,11 @@ struct TJpegWay {
     bool arithmetic = false;
 };
 
-// A picture written by libjpeg the given way.
-std::string JpegOf(const QImage& image, const TJpegWay& way)
+// A picture compressed by libjpeg from rows of samples in the colour space In: Setup sets what
+// differs from the defaults (at Quality), Row gives the samples of each row.
+std::string Compress(int width, int height, int components, J_COLOR_SPACE in, int quality,
+                     const std::function<void(jpeg_compress_struct&)>& setup, const std::function<const uint8_t*(int)>& row)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct cinfo {};
     jpeg_error_mgr err {};
     cinfo.err = jpeg_std_error(&err);
@@ -192,32 +193,44 @@ std::string JpegOf(const QImage& image, const TJpegWay& way)
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(rgb.width());
-    cinfo.image_height = JDIMENSION(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = in;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 80, TRUE);
-    if (way.grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
-    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = way.subsampled ? 2 : 1;
-    cinfo.optimize_coding = way.optimized;
-    if (way.progressive) jpeg_simple_progression(&cinfo);
-    static jpeg_scan_info dcThenAc[2] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
-    if (way.dcThenAc) {
-        cinfo.scan_info = dcThenAc;
-        cinfo.num_scans = 2;
-    }
-    cinfo.arith_code = way.arithmetic;
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    setup(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
+        JSAMPROW samples = const_cast<JSAMPROW>(row(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &samples, 1);
     }
     jpeg_finish_compress(&cinfo);
     std::string bytes(reinterpret_cast<const char*>(out), size);
     jpeg_destroy_compress(&cinfo);
     std::free(out);
     return bytes;
+}
+
+// A picture written by libjpeg the given way.
+std::string JpegOf(const QImage& image, const TJpegWay& way)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    static jpeg_scan_info dcThenAc[2] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
+    return Compress(
+        rgb.width(), rgb.height(), 3, JCS_RGB, 80,
+        [&](jpeg_compress_struct& cinfo) {
+            if (way.grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+            cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = way.subsampled ? 2 : 1;
+            cinfo.optimize_coding = way.optimized;
+            if (way.progressive) jpeg_simple_progression(&cinfo);
+            if (way.dcThenAc) {
+                cinfo.scan_info = dcThenAc;
+                cinfo.num_scans = 2;
+            }
+            cinfo.arith_code = way.arithmetic;
+        },
+        [&](int y) { return rgb.constScanLine(y); });
 }
 
 // A 48 x 16 picture of three squares, red, grey and blue, in inks written by libjpeg as CMYK
@@ -231,31 +244,13 @@ std::string InkJpeg(J_COLOR_SPACE space, bool adobe)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 48; ++x)
             for (uint8_t ink : inverted[x / 16]) rows += char(adobe ? ink : 255 - ink);
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr err {};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = 48;
-    cinfo.image_height = 16;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_set_colorspace(&cinfo, space);
-    cinfo.write_Adobe_marker = adobe;
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(rows.data() + cinfo.next_scanline * 48 * 4);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
+    return Compress(
+        48, 16, 4, JCS_CMYK, 95,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_colorspace(&cinfo, space);
+            cinfo.write_Adobe_marker = adobe;
+        },
+        [&](int y) { return reinterpret_cast<const uint8_t*>(rows.data()) + y * 48 * 4; });
 }
 
 // The largest difference of a colour channel.

@@ -88,7 +88,10 @@ uint64_t PngLeastBytes(uint64_t width, uint64_t height, unsigned depth, unsigned
 
 bool StartsAsBitmap(const uint8_t* d, size_t size) { return size >= 2 && d[0] == 'B' && d[1] == 'M'; }
 
-bool StartsAsIcon(const uint8_t* d, size_t size) { return size >= 6 && U16(d) == 0 && U16(d + 2) == 1 && U16(d + 4) != 0; }
+bool StartsAsIcon(const uint8_t* d, size_t size)
+{
+    return size >= 6 && U16(d) == 0 && (U16(d + 2) == 1 || U16(d + 2) == 2) && U16(d + 4) != 0;
+}
 
 bool BmpHoldsItsPixels(const uint8_t* d, size_t size)
 {

@@ -10,8 +10,8 @@
 namespace ui {
 
 // Whether a file starts as its kind does: a bitmap with the signature "BM", an icon with a
-// directory whose reserved word is 0, whose type is 1 (an icon, not a cursor) and that counts
-// at least one entry. A file is read only as the kind its name gives; one that does not start
+// directory whose reserved word is 0, whose type is 1 (an icon) or 2 (a cursor, which the
+// icon reader reads as well) and that counts at least one entry. A file is read only as the kind its name gives; one that does not start
 // so is a damaged picture of that kind, whatever else its bytes might be.
 bool StartsAsBitmap(const uint8_t* data, size_t size);
 bool StartsAsIcon(const uint8_t* data, size_t size);

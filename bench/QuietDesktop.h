@@ -12,7 +12,7 @@ namespace bench {
 // Every box answered at once: OK, or Yes for a question.
 class SilentDialogs : public ui::IDialogs {
 public:
-    int MessageBox(const std::string&, const std::string&, ui::BoxIcon, ui::BoxButtons buttons) override
+    int MessageBox(const std::string&, const std::string&, ui::BoxIcon, ui::BoxButtons buttons, int = 0) override
     {
         return buttons == ui::BoxButtons::OK ? ui::mrOK : ui::mrYes;
     }

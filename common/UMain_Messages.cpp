@@ -33,11 +33,11 @@ const BoxType& TypeOfKind(const std::string& kind, bool withConfirmation)
     return *type;
 }
 
-int ShowBox(const std::string& text, const std::string& kind, ui::BoxButtons buttons)
+int ShowBox(const std::string& text, const std::string& kind, ui::BoxButtons buttons, int defaultButton = 0)
 {
     const BoxType& type = TypeOfKind(kind, buttons != ui::BoxButtons::OK);
     std::string caption = type.caption ? type.caption : ui::ApplicationTitle();
-    return ui::Dialogs().MessageBox(text, caption, type.icon, buttons);
+    return ui::Dialogs().MessageBox(text, caption, type.icon, buttons, defaultButton);
 }
 
 } // namespace
@@ -52,9 +52,9 @@ void TUMessages::Msg(const std::string& text, const std::string& kind)
     ShowBox(text, kind, ui::BoxButtons::OK);
 }
 
-int TUMessages::MsgYesNo(const std::string& text, const std::string& kind)
+int TUMessages::MsgYesNo(const std::string& text, const std::string& kind, int defaultButton)
 {
-    return ShowBox(text, kind, ui::BoxButtons::YesNo);
+    return ShowBox(text, kind, ui::BoxButtons::YesNo, defaultButton);
 }
 
 int TUMessages::MsgYesNoCancel(const std::string& text, const std::string& kind)

@@ -16,8 +16,9 @@ struct TUMessages {
     // A box of the kind's type with "OK".
     static void Msg(const std::string& text, const std::string& kind);
     // A box of the kind's type with "&Yes" and "&No": 6 for Yes, 7 for No (also Esc and the
-    // close button).
-    static int MsgYesNo(const std::string& text, const std::string& kind);
+    // close button). Enter presses Yes, or No where defaultButton is 7 (a question before a
+    // loss).
+    static int MsgYesNo(const std::string& text, const std::string& kind, int defaultButton = 0);
     // The same with "Cancel" as well: 6, 7, or 2 for Cancel, Esc and the close button.
     static int MsgYesNoCancel(const std::string& text, const std::string& kind);
     // The application's handler of uncaught exceptions (install it with

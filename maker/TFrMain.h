@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,13 @@ struct TFileDialog {
     // True when a file was chosen (then in FileName).
     bool Execute();
     // Whether a save may write FileName, the name it settled on: true when no file stands
-    // there, or when the author, asked, agreed to replace the one that does.
+    // there, or when the author, asked, agreed to replace the one that does. The question's
+    // default is No: Enter and Escape keep the file.
     static bool MayReplace(const std::string& FileName);
+    // The save dialog, shown until the author chooses a name that may be written (MayReplace)
+    // once Settle, where given, has made it the name the save writes; after No the dialog comes
+    // back with that name. True with the name in FileName; false when the dialog is cancelled.
+    bool ExecuteSave(const std::function<std::string(const std::string&)>& Settle = {});
 };
 
 // The tree of menu entries. Qt's own editing and moving of items is left out: an edit asks

@@ -53,6 +53,14 @@ private:
     std::string path_;
 };
 
+// Whether two names lead to one file: the same name, or one file by two roads (a link, another
+// spelling of its folder).
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return a == b || fs::equivalent(a, b, ec);
+}
+
 } // namespace
 
 // ---- the file dialogs ----
@@ -79,7 +87,16 @@ bool TFileDialog::MayReplace(const std::string& FileName)
     std::error_code ec;
     const fs::file_status there = fs::status(FileName, ec);
     if (!fs::exists(there) || fs::is_directory(there)) return true;
-    return TUMain::MsgYesNo(FileName + kReplaceQuestion, "Conf") == ui::mrYes;
+    return TUMain::MsgYesNo(FileName + kReplaceQuestion, "Conf", ui::mrNo) == ui::mrYes;
+}
+
+bool TFileDialog::ExecuteSave(const std::function<std::string(const std::string&)>& Settle)
+{
+    for (;;) {
+        if (!Execute()) return false;
+        if (Settle) FileName = Settle(FileName);
+        if (MayReplace(FileName)) return true;
+    }
 }
 
 std::string TFrMain::NotADocument(const std::string& FileName)
@@ -131,6 +148,9 @@ void TFrMain::TBSaveClick()
 
 void TFrMain::TBSaveAsClick()
 {
+    // A Save As that writes nothing leaves the document as it was: its name, and whether it
+    // has changes to save.
+    const bool wasSaved = FSaved;
     FSaved = false;
     FOldFileName = FFileName;
     FFileName = UntitledName;
@@ -139,26 +159,32 @@ void TFrMain::TBSaveAsClick()
         saved = Save();
     } catch (...) {
         FFileName = FOldFileName;
+        FSaved = wasSaved;
         throw;
     }
-    if (!saved) FFileName = FOldFileName;
+    if (!saved) {
+        FFileName = FOldFileName;
+        FSaved = wasSaved;
+    }
 }
 
 bool TFrMain::Save()
 {
-    std::string name = FFileName;
-    const bool chosen = FFileName == UntitledName;
-    if (chosen) {
+    std::string name;
+    if (FFileName == UntitledName) {
         // An untitled document has no name to suggest; an earlier Save's is another choice.
+        // A name chosen in the dialog is asked about once ".ztb" is on it.
         SaveDlg.FileName.clear();
-        if (!SaveDlg.Execute()) return false;
+        if (!SaveDlg.ExecuteSave(DocumentFileName)) return false;
         name = SaveDlg.FileName;
+        if (FSaved) return true;
+    } else {
+        name = DocumentFileName(FFileName);
+        if (FSaved) return true;
+        // The document's own file is its to replace; another file that the name with ".ztb"
+        // on it leads to (a document opened as "brand" beside "brand.ztb") is not.
+        if (!IsSameFile(name, FFileName) && !TFileDialog::MayReplace(name)) return false;
     }
-    name = DocumentFileName(name);
-    if (FSaved) return true;
-    // A name chosen in the dialog is asked about once ".ztb" is on it; the document's own
-    // file is its to replace.
-    if (chosen && !TFileDialog::MayReplace(name)) return false;
     WriteDocument(name);
     FFileName = name;
     UpdateCaption(FFileName);

@@ -192,6 +192,7 @@ void TFrSettings::FormActivate()
     const TSettingsFields f = ReadSettingsFields(*FrMain_.Utils);
     loading_ = true;
     problems_.clear();
+    brought_.clear();
     for (TSlot& s : slot_) {
         *s.Changed = false;
         s.Edit->show();

@@ -4,8 +4,9 @@
 // opening reloads the dialog from that list, and only Ok writes the list back (replacing it
 // whole); a title or start page that a line of the list cannot hold is refused there, and the
 // dialog stays open with it. The pictures are files of the work folder TempDir, shown in three slots; a slot's
-// file changes at once when the author acts on it, and Cancel writes back the files of the
-// changed slots as they were at the opening, byte for byte. Closing by the frame is Cancel.
+// file changes at once when the author acts on it, and Cancel puts the work folder's pictures
+// back as they were at the opening: the files Open brought in go, and the files of the changed
+// slots are written back byte for byte. Closing by the frame is Cancel.
 //
 // The work is split by job: TFrSettings.cpp (controls, opening, Ok, Cancel, start page,
 // previews), TFrSettings_Slots.cpp (the picture slots), TFrSettings_Pictures.cpp (the two bar
@@ -227,6 +228,7 @@ private:
     bool loading_ = false;            // the opening sets the controls
     bool showing_ = false;            // FormActivate runs from the showing
     std::vector<std::string> problems_;  // pictures an opening could not read
+    std::vector<std::string> brought_;   // files Open brought into the work folder since the opening
 };
 
 } // namespace maker

@@ -30,7 +30,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace maker {
 
@@ -305,6 +307,15 @@ void TFrSettings::Restore()
 {
     // Without a work folder no slot changed a file.
     if (!HasWorkFolder()) return;
+    // A picture chosen and then cancelled is not packed with the next Save. Its name may be
+    // one a slot's file had at the opening (deleted since): that file is written back below.
+    for (const std::string& name : brought_) {
+        const std::string file = WorkFile(name);
+        if (InUse(file) && std::remove(file.c_str()) != 0)
+            ReportError(rtl::EInOutError("The picture " + name + " cannot be removed from the work folder: " +
+                                        std::strerror(errno) + "."));
+    }
+    brought_.clear();
     for (TSlot& s : slot_) {
         if (!*s.Changed || s.Copy->Empty() || s.Backup->empty()) continue;
         try {
@@ -355,6 +366,7 @@ void TFrSettings::OpenSlot(int Slot)
         ReportError(e);
         return;
     }
+    if (fresh != old) brought_.push_back(fresh);
     if (!old.empty() && old != fresh && rtl::FileExists(WorkFile(old))) std::remove(WorkFile(old).c_str());
     SetSlotName(Slot, fresh);
     Proc(Slot, true);
@@ -417,7 +429,7 @@ void TFrSettings::SaveSlotAs(int Slot)
     if (s.Name.empty()) return;
     const std::string file = WorkFile(s.Name);
     SVDlg.FileName = s.Name;
-    if (!SVDlg.Execute() || !TFileDialog::MayReplace(SVDlg.FileName)) return;
+    if (!SVDlg.ExecuteSave()) return;
     // The slot's file as it is: the same format, nothing lost.
     const std::vector<uint8_t> bytes = rtl::ReadFileBytes(file);
     rtl::WriteFileAtomic(SVDlg.FileName, bytes.data(), bytes.size());

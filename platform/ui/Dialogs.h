@@ -24,8 +24,10 @@ class IDialogs {
 public:
     virtual ~IDialogs() = default;
     // A message box; returns the code of the button pressed (Esc or the close button give
-    // No in a Yes/No box and Cancel in boxes that have Cancel; OK in an OK box).
-    virtual int MessageBox(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons) = 0;
+    // No in a Yes/No box and Cancel in boxes that have Cancel; OK in an OK box). Enter presses
+    // the default button: the one whose code is defaultButton, the first when it names none.
+    virtual int MessageBox(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
+                           int defaultButton = 0) = 0;
     // The input box; True with the typed value on OK. masked hides what is typed.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool masked) = 0;
     // File pickers; True with the chosen path.
@@ -38,6 +40,10 @@ public:
     // Shows a form modally and returns its result code.
     virtual int ShowModal(QDialog& form) = 0;
 };
+
+// The code of the button that Enter presses in a box with these buttons: defaultButton when the
+// box has a button of that code, else its first button.
+int EnterButton(BoxButtons buttons, int defaultButton);
 
 // The installed backend (the Qt one unless another was installed).
 IDialogs& Dialogs();

@@ -66,7 +66,8 @@ bool PassesFilter(const std::vector<FileFilter>& filters, const QString& name)
 
 class QtDialogs : public IDialogs {
 public:
-    int MessageBox(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons) override
+    int MessageBox(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
+                   int defaultButton = 0) override
     {
         QMessageBox box(ActiveParent());
         box.setWindowTitle(QStr(caption));
@@ -94,12 +95,13 @@ public:
         // the buttons of one role in the order they were added.
         std::vector<QPushButton*> added;
         QAbstractButton* escapeButton = nullptr;
+        const int enter = EnterButton(buttons, defaultButton);
         for (const Choice& c : choices) {
             QPushButton* b = box.addButton(c.text, QMessageBox::ActionRole);
             added.push_back(b);
             if (c.result == escape) escapeButton = b;
+            if (c.result == enter) box.setDefaultButton(b);
         }
-        box.setDefaultButton(added.front());
         box.setEscapeButton(escapeButton);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
@@ -172,6 +174,17 @@ public:
 };
 
 } // namespace
+
+int EnterButton(BoxButtons buttons, int defaultButton)
+{
+    switch (buttons) {
+    case BoxButtons::OK: return mrOK;
+    case BoxButtons::OKCancel: return defaultButton == mrCancel ? mrCancel : mrOK;
+    case BoxButtons::YesNo: return defaultButton == mrNo ? mrNo : mrYes;
+    case BoxButtons::YesNoCancel: return defaultButton == mrNo || defaultButton == mrCancel ? defaultButton : mrYes;
+    }
+    return mrOK;
+}
 
 IDialogs& Dialogs() { return rtl::TInstallable<IDialogs, QtDialogs>::Get(); }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -96,6 +97,36 @@ TEST(QtDialogs, MessageBoxButtonsAndEscape)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(title, "Caption");
+    }
+}
+
+// Enter goes to the button that has the focus when the box comes up, as a user's key does: the
+// default button, the first unless the caller names another.
+TEST(QtDialogs, EnterPressesTheDefaultButton)
+{
+    struct Case { ui::BoxButtons buttons; int named; int onEnter; };
+    const Case cases[] = {
+        {ui::BoxButtons::YesNo, 0, ui::mrYes},
+        {ui::BoxButtons::YesNo, ui::mrNo, ui::mrNo},
+        {ui::BoxButtons::YesNo, ui::mrCancel, ui::mrYes},   // a button the box has not
+        {ui::BoxButtons::YesNoCancel, 0, ui::mrYes},
+        {ui::BoxButtons::OKCancel, 0, ui::mrOK},
+        {ui::BoxButtons::OK, 0, ui::mrOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.buttons)) + " naming " + std::to_string(c.named));
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            QWidget* focus = box->focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus, static_cast<QWidget*>(box->defaultButton()));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(focus, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(focus, &release);
+        });
+        EXPECT_EQ(ui::Dialogs().MessageBox("Text", "Caption", ui::BoxIcon::Question, c.buttons, c.named), c.onEnter);
     }
 }
 

@@ -246,35 +246,59 @@ TEST(MakerDocument, SavingAgainWritesNothingUntilSomethingChanges)
     EXPECT_EQ(s.dialogs.Asked().back().text, "G.ZTB saved successfully");
 }
 
-TEST(MakerDocument, SaveAsCancelledOrFailingKeepsTheFormerNameAndTheChanges)
+TEST(MakerDocument, ASaveAsThatWritesNothingKeepsTheFormerNameAndWhetherThereAreChanges)
+{
+    enum TEnd { Cancelled, Failing, NoThenCancelled };
+    struct Case {
+        const char* name;
+        bool changed;   // the document has changes to save when Save As is chosen
+        TEnd end;
+    } cases[] = {
+        {"saved, cancelled", false, Cancelled},
+        {"saved, failing", false, Failing},
+        {"saved, No to replacing, then cancelled", false, NoThenCancelled},
+        {"changed, cancelled", true, Cancelled},
+        {"changed, failing", true, Failing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        AddEntry(m, nullptr, ikMenuGroup, "G");
+        const std::string doc = s.Docs() + "/a.ztb";
+        SaveAs(s, m, doc);
+        if (c.changed) AddEntry(m, nullptr, ikMenuGroup, "H");
+
+        if (c.end == Cancelled) {
+            s.dialogs.SaveFile(false);
+            m.TBSaveAsClick();
+        } else if (c.end == NoThenCancelled) {
+            s.dialogs.SaveFile(true, doc).Box(ui::mrNo).SaveFile(false);
+            m.TBSaveAsClick();
+        } else {
+            // Into a folder that does not exist.
+            s.dialogs.SaveFile(true, s.Docs() + "/missing/b.ztb");
+            EXPECT_THROW(m.TBSaveAsClick(), rtl::Exception);
+        }
+        EXPECT_EQ(m.FFileName, doc);
+        EXPECT_EQ(m.FSaved, !c.changed);
+        EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - a.ztb");
+
+        // Open asks about changes only where there are some.
+        if (c.changed) s.dialogs.Box(ui::mrCancel);
+        else s.dialogs.OpenFile(false);
+        const size_t asked = s.dialogs.Asked().size();
+        m.TBOpenClick();
+        ASSERT_EQ(s.dialogs.Asked().size(), asked + 1);
+        EXPECT_EQ(s.dialogs.Asked().back().text, c.changed ? "Do you want to save changes?" : "");
+        EXPECT_EQ(m.TreeMain->topLevelItemCount(), c.changed ? 2 : 1);
+    }
+}
+
+TEST(MakerDocument, APlainSaveOfAnUntitledDocumentCancelledStaysUntitledAndChanged)
 {
     MakerSetup s;
     TFrMain& m = s.Start();
-    AddEntry(m, nullptr, ikMenuGroup, "G");
-    const std::string doc = s.Docs() + "/a.ztb";
-    SaveAs(s, m, doc);
-
-    s.dialogs.SaveFile(false);
-    m.TBSaveAsClick();
-    EXPECT_EQ(m.FFileName, doc);
-    EXPECT_FALSE(m.FSaved);
-    EXPECT_EQ(Caption(m), "Zentrel Browser 1.0 - a.ztb");
-
-    // A Save As into a folder that does not exist fails: the name stays too.
-    s.dialogs.SaveFile(true, s.Docs() + "/missing/b.ztb");
-    EXPECT_THROW(m.TBSaveAsClick(), rtl::Exception);
-    EXPECT_EQ(m.FFileName, doc);
-    EXPECT_FALSE(m.FSaved);
-
-    // Still marked modified: New asks.
-    s.dialogs.Box(ui::mrCancel);
-    m.TBNewClick();
-    EXPECT_EQ(s.dialogs.Asked().back().text, "Do you want to save changes?");
-    EXPECT_EQ(m.TreeMain->topLevelItemCount(), 1);
-
-    // A plain Save of an untitled document, cancelled, stays untitled and modified.
-    s.dialogs.Box(ui::mrNo);
-    m.TBNewClick();
     AddEntry(m, nullptr, ikMenuGroup, "G");
     s.dialogs.SaveFile(false);
     m.TBSaveClick();
@@ -282,27 +306,32 @@ TEST(MakerDocument, SaveAsCancelledOrFailingKeepsTheFormerNameAndTheChanges)
     EXPECT_FALSE(m.FSaved);
 }
 
-TEST(MakerDocument, ASaveAsOntoAnExistingFileAsksAndNoKeepsTheFileAndTheDocument)
+TEST(MakerDocument, ASaveAsOntoAnExistingFileAsksAndOnlyYesReplacesIt)
 {
     enum TRoad { SaveAsButton, UntitledSave, NewsSaveQuestion };
+    enum TAnswer { No, Enter, Yes };
     struct Case {
         const char* name;
         TRoad road;
-        const char* typed;   // in the dialog; ".ztb" is appended where it is missing
-        int answer;          // to the replace question (No as Escape answers it)
+        const char* typed;     // in the dialog; ".ztb" is appended where it is missing
+        TAnswer answer;        // to the replace question
+        const char* instead;   // after No: the name chosen in the dialog that comes back, or none
     } cases[] = {
-        {"typed in full, No", SaveAsButton, "Riverside.ztb", ui::mrNo},
-        {"typed without its extension, No", SaveAsButton, "Riverside", ui::mrNo},
-        {"typed without its extension, Yes", SaveAsButton, "Riverside", ui::mrYes},
-        {"untitled, typed in full, No", UntitledSave, "Riverside.ztb", ui::mrNo},
-        {"untitled, typed in full, Yes", UntitledSave, "Riverside.ztb", ui::mrYes},
-        {"the save question of New, No", NewsSaveQuestion, "Riverside", ui::mrNo},
+        {"typed in full, No", SaveAsButton, "Riverside.ztb", No, nullptr},
+        {"typed without its extension, Enter", SaveAsButton, "Riverside", Enter, nullptr},
+        {"typed without its extension, Yes", SaveAsButton, "Riverside", Yes, nullptr},
+        {"typed in full, No, then another name", SaveAsButton, "Riverside.ztb", No, "Elsewhere"},
+        {"untitled, typed in full, Enter", UntitledSave, "Riverside.ztb", Enter, nullptr},
+        {"untitled, typed in full, Yes", UntitledSave, "Riverside.ztb", Yes, nullptr},
+        {"the save question of New, No", NewsSaveQuestion, "Riverside", No, nullptr},
+        {"the save question of New, No, then another name", NewsSaveQuestion, "Riverside", No, "Elsewhere.ztb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MakerSetup s;
         TFrMain& m = s.Start();
         const std::string riverside = s.Docs() + "/Riverside.ztb";
+        const std::string elsewhere = s.Docs() + "/Elsewhere.ztb";
         AddEntry(m, nullptr, ikMenuGroup, "River");
         SaveAs(s, m, riverside);
         const std::string before = ReadFile(riverside);
@@ -322,8 +351,12 @@ TEST(MakerDocument, ASaveAsOntoAnExistingFileAsksAndNoKeepsTheFileAndTheDocument
         const size_t asked = s.dialogs.Asked().size();
 
         if (c.road == NewsSaveQuestion) s.dialogs.Box(ui::mrYes);
-        s.dialogs.SaveFile(true, s.Docs() + "/" + c.typed).Box(c.answer);
-        if (c.answer == ui::mrYes) s.dialogs.Box(ui::mrOK);
+        s.dialogs.SaveFile(true, s.Docs() + "/" + c.typed);
+        if (c.answer == Enter) s.dialogs.Enter();
+        else s.dialogs.Box(c.answer == Yes ? ui::mrYes : ui::mrNo);
+        if (c.answer != Yes) s.dialogs.SaveFile(c.instead != nullptr, c.instead ? s.Docs() + "/" + c.instead : "");
+        const bool written = c.answer == Yes || c.instead;
+        if (written) s.dialogs.Box(ui::mrOK);
         if (c.road == SaveAsButton) m.TBSaveAs->click();
         else if (c.road == UntitledSave) m.TBSave->click();
         else m.TBNewClick();
@@ -334,22 +367,119 @@ TEST(MakerDocument, ASaveAsOntoAnExistingFileAsksAndNoKeepsTheFileAndTheDocument
         EXPECT_EQ(boxes[question].text, riverside + " already exists.\nDo you want to replace it?");
         EXPECT_EQ(boxes[question].buttons, ui::BoxButtons::YesNo);
         EXPECT_EQ(boxes[question].icon, ui::BoxIcon::Question);
-        EXPECT_EQ(m.TreeLines(), work);   // New too is abandoned when its Save writes nothing
-        if (c.answer == ui::mrYes) {
-            EXPECT_EQ(boxes.back().text, "Riverside.ztb saved successfully");
-            EXPECT_EQ(m.FFileName, riverside);
-            EXPECT_TRUE(m.FSaved);
-            m.OpenFile(riverside);
+        EXPECT_EQ(boxes[question].defaultButton, ui::mrNo);
+        if (c.answer != Yes) {
+            // The dialog comes back with the name, to choose another.
+            ASSERT_GT(boxes.size(), question + 1);
+            EXPECT_EQ(boxes[question + 1].kind, DialogKind::SaveFile);
+            EXPECT_EQ(boxes[question + 1].value, riverside);
+            EXPECT_EQ(ReadFile(riverside), before);
+        }
+        const std::string saved = c.answer == Yes ? riverside : elsewhere;
+        if (written) {
+            EXPECT_EQ(boxes.back().text, std::filesystem::path(saved).filename().string() + " saved successfully");
+            if (c.road == NewsSaveQuestion) {
+                EXPECT_EQ(m.TreeMain->topLevelItemCount(), 0);   // New went on
+            } else {
+                EXPECT_EQ(m.FFileName, saved);
+                EXPECT_TRUE(m.FSaved);
+            }
+            m.OpenFile(saved);
             EXPECT_EQ(m.TreeLines(), work);
         } else {
-            // Nothing written; the document keeps its name and stays modified, as when the
-            // dialog is cancelled.
-            EXPECT_EQ(boxes.size(), question + 1);
-            EXPECT_EQ(ReadFile(riverside), before);
+            // Nothing written; the document keeps its name and stays modified, and New is
+            // abandoned, as when the dialog is cancelled.
+            EXPECT_EQ(boxes.size(), question + 2);
             EXPECT_EQ(ListTree(s.Docs()), c.road == SaveAsButton ? (std::vector<std::string>{"Riverside.ztb", "other.ztb"})
                                                                  : std::vector<std::string>{"Riverside.ztb"});
             EXPECT_EQ(m.FFileName, current);
             EXPECT_FALSE(m.FSaved);
+            EXPECT_EQ(m.TreeLines(), work);
+        }
+    }
+}
+
+// A document opened under a name without ".ztb" is saved under that name with ".ztb" on it:
+// another document standing there is asked about, as a name chosen in the dialog is, on every
+// road to a Save.
+TEST(MakerDocument, APlainSaveOntoAnotherDocumentAsksAndOnlyYesReplacesIt)
+{
+    enum TRoad { SaveButton, SaveQuestionOfNew, SaveQuestionOfClose };
+    struct Case {
+        const char* name;
+        TRoad road;
+        int answer;   // to the replace question; 0: Enter
+        bool link;    // "brand" is a link to "brand.ztb": the document's own file
+    } cases[] = {
+        {"Save, No", SaveButton, ui::mrNo, false},
+        {"Save, Enter", SaveButton, 0, false},
+        {"Save, Yes", SaveButton, ui::mrYes, false},
+        {"the save question of New, No", SaveQuestionOfNew, ui::mrNo, false},
+        {"the save question of closing, Enter", SaveQuestionOfClose, 0, false},
+        {"the save question of closing, Yes", SaveQuestionOfClose, ui::mrYes, false},
+        {"opened through a link to brand.ztb", SaveButton, ui::mrYes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakerSetup s;
+        TFrMain& m = s.Start();
+        std::filesystem::create_directories(s.Docs());
+        const std::string brand = s.Docs() + "/brand";
+        const std::string ztb = brand + ".ztb";
+        TempDir src;
+        src.Write("other/menu.dat", "Group\r\n\tLink\x01(a.htm)\r\n");
+        ztdoc::WriteDocument(src / "other", ztb);
+        if (c.link) std::filesystem::create_symlink("brand.ztb", brand);
+        else {
+            src.Write("brand/menu.dat", "Alpha\r\n");
+            ztdoc::WriteDocument(src / "brand", brand);
+        }
+        const std::string before = ReadFile(ztb);
+        const std::string brandBefore = ReadFile(brand);
+        m.OpenFile(brand);
+        AddEntry(m, nullptr, ikMenuGroup, "Added");
+        const std::vector<maker::TTreeLine> work = m.TreeLines();
+        const size_t asked = s.dialogs.Asked().size();
+
+        if (c.road != SaveButton) s.dialogs.Box(ui::mrYes);
+        if (!c.link) {
+            if (c.answer) s.dialogs.Box(c.answer);
+            else s.dialogs.Enter();
+        }
+        const bool written = c.answer == ui::mrYes;
+        if (written) s.dialogs.Box(ui::mrOK);
+        bool wentOn = false;
+        if (c.road == SaveButton) m.TBSaveClick();
+        else if (c.road == SaveQuestionOfNew) {
+            m.TBNewClick();
+            wentOn = m.TreeMain->topLevelItemCount() == 0;
+        } else {
+            wentOn = m.close();
+        }
+
+        const auto& boxes = s.dialogs.Asked();
+        if (!c.link) {
+            const size_t question = asked + (c.road == SaveButton ? 0 : 1);
+            ASSERT_GT(boxes.size(), question);
+            EXPECT_EQ(boxes[question].text, ztb + " already exists.\nDo you want to replace it?");
+            EXPECT_EQ(boxes[question].defaultButton, ui::mrNo);
+        }
+        EXPECT_EQ(ReadFile(brand), c.link && written ? ReadFile(ztb) : brandBefore);
+        if (written) {
+            EXPECT_EQ(boxes.back().text, "brand.ztb saved successfully");
+            EXPECT_EQ(m.FFileName, ztb);
+            EXPECT_EQ(wentOn, c.road != SaveButton);
+            TFrMain& again = c.road == SaveQuestionOfClose ? s.Start() : m;
+            again.OpenFile(ztb);
+            EXPECT_EQ(again.TreeLines(), work);
+        } else {
+            // Nothing written, both documents kept, the command abandoned.
+            EXPECT_EQ(ReadFile(ztb), before);
+            EXPECT_EQ(ListTree(s.Docs()), (std::vector<std::string>{"brand", "brand.ztb"}));
+            EXPECT_EQ(m.FFileName, brand);
+            EXPECT_FALSE(m.FSaved);
+            EXPECT_FALSE(wentOn);
+            EXPECT_EQ(m.TreeLines(), work);
         }
     }
 }
@@ -414,6 +544,7 @@ TEST(MakerDocument, TheSaveQuestionOfNewOpenAndClosing)
         EXPECT_EQ(s.dialogs.Asked()[0].text, "Do you want to save changes?");
         EXPECT_EQ(s.dialogs.Asked()[0].buttons, ui::BoxButtons::YesNoCancel);
         EXPECT_EQ(s.dialogs.Asked()[0].icon, ui::BoxIcon::Question);
+        EXPECT_EQ(s.dialogs.Asked()[0].defaultButton, ui::mrYes);
         EXPECT_EQ(wentOn, c.goesOn);
         EXPECT_EQ(std::filesystem::exists(doc), c.written);
         if (c.command == Close) {
@@ -687,20 +818,6 @@ TEST(MakerDocument, OpenRefusesABadDocumentBeforeAnythingChanges)
         EXPECT_EQ(Files(s.env.Dir().Path()), world);
         for (const std::string& entry : WorkTree(m)) EXPECT_EQ(entry.rfind("files/", 0), 0u) << entry;
     }
-}
-
-// The files in a document after the road through it: its pack unscrambled, each file by its
-// place in the pack, "menu.dat" and "commands.dat" unscrambled once more.
-std::map<std::string, std::string> DocumentFiles(const std::string& doc)
-{
-    TempDir t;
-    TUScrambler::Encoding(doc, t / "pack", false);
-    {
-        auto pack = TRscPackCustom::CreateFromFile(t / "pack");
-        pack->ExtractTo(t / "out", "");
-    }
-    for (const std::string name : {"menu.dat", "commands.dat"}) TUScrambler::Encoding(t / ("out/" + name), t / ("out/" + name), false);
-    return Files(t / "out");
 }
 
 // Once the opened document's files have taken the work folder's place, the Open completes:

@@ -38,7 +38,7 @@ public:
     RandomAuthor(std::mt19937& rng, TFrMain& m) : rng_(rng), m_(m) { previous_ = ui::SetDialogs(this); }
     ~RandomAuthor() override { ui::SetDialogs(previous_); }
 
-    int MessageBox(const std::string& text, const std::string&, ui::BoxIcon, ui::BoxButtons buttons) override
+    int MessageBox(const std::string& text, const std::string&, ui::BoxIcon, ui::BoxButtons buttons, int = 0) override
     {
         if (buttons != ui::BoxButtons::YesNo) {
             ADD_FAILURE() << "unexpected box: " << text;

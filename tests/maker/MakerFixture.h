@@ -2,7 +2,9 @@
 // registry store and the Windows folder in one temporary folder; a program folder; the
 // scripted dialogs; a launcher that starts nothing; and the main window started on them.
 #pragma once
+#include "common/UC_RscPack.h"
 #include "common/UMain.h"
+#include "common/UMain_Scrambler.h"
 #include "common/UMain_WorkFolder.h"
 #include "maker/TFrMain.h"
 #include "menu/dinamic_menu.h"
@@ -105,5 +107,19 @@ inline std::map<std::string, std::string> Files(const std::string& root)
 }
 
 inline std::string Caption(const maker::TFrMain& m) { return m.windowTitle().toStdString(); }
+
+// The files in a document after the road through it: its pack unscrambled, each file by its
+// place in the pack, "menu.dat" and "commands.dat" unscrambled once more.
+inline std::map<std::string, std::string> DocumentFiles(const std::string& doc)
+{
+    TempDir t;
+    TUScrambler::Encoding(doc, t / "pack", false);
+    {
+        auto pack = TRscPackCustom::CreateFromFile(t / "pack");
+        pack->ExtractTo(t / "out", "");
+    }
+    for (const std::string name : {"menu.dat", "commands.dat"}) TUScrambler::Encoding(t / ("out/" + name), t / ("out/" + name), false);
+    return Files(t / "out");
+}
 
 } // namespace zt_test

@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <sys/resource.h>
@@ -584,6 +585,7 @@ TEST(MakerSettings, DeleteThenCancelBringsTheFileBackByteForByte)
     s.d.BtDelete1->click();
     EXPECT_EQ(Last(s.dialogs).text, "Do you want do delete this image from file?");
     EXPECT_EQ(Last(s.dialogs).icon, ui::BoxIcon::Question);
+    EXPECT_EQ(Last(s.dialogs).defaultButton, ui::mrYes);
     EXPECT_EQ(Slot(s.d, 1), "logo.jpg|40x30|DES");
     EXPECT_FALSE(s.d.LogoChanged);
 
@@ -609,16 +611,73 @@ TEST(MakerSettings, DeleteThenCancelBringsTheFileBackByteForByte)
     EXPECT_FALSE(Exists(s.Temp("splash.bmp")));
 }
 
-TEST(MakerSettings, OpenOnAnEmptySlotThenCancelLeavesTheCopyAndTheListAlone)
+// Cancel puts the work folder's pictures back as they were at the opening: a picture chosen
+// and then cancelled is not packed into the next saved document, and one the choice replaced
+// or deleted is.
+TEST(MakerSettings, APictureChosenAndThenCancelledIsNotInTheNextSavedDocument)
 {
-    SettingsSetup s;
-    s.Open({"Title=T"});
-    const std::string pic = PictureBytes("JPG", 30, 30);
-    s.dialogs.OpenFile(true, s.Pic("new.jpg", pic));
-    s.d.BtOpen2->click();
-    s.d.BitBtn2Click();
-    EXPECT_EQ(s.WorkFiles(), (std::map<std::string, std::string>{{"new.jpg", pic}}));
-    EXPECT_EQ(s.List(), Strings{"Title=T"});
+    enum TCancel { CancelButton, FramesCloseButton };
+    struct Case {
+        const char* name;
+        std::function<void(SettingsSetup&)> act;
+        TCancel cancel;
+    } cases[] = {
+        {"another picture in the filled logo slot",
+         [](SettingsSetup& s) {
+             s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("logoB.jpg", PictureBytes("JPG", 50, 20)));
+             s.d.BtOpen1->click();
+         },
+         CancelButton},
+        {"a picture in the empty splash slot",
+         [](SettingsSetup& s) {
+             s.dialogs.OpenFile(true, s.Pic("splash.jpg", PictureBytes("JPG", 30, 30)));
+             s.d.BtOpen2->click();
+         },
+         FramesCloseButton},
+        {"two pictures one after the other in the empty icon slot",
+         [](SettingsSetup& s) {
+             s.dialogs.OpenFile(true, s.Pic("one.bmp", PictureBytes("BMP", 32, 32)));
+             s.d.BtOpenIcon->click();
+             s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("two.bmp", PictureBytes("BMP", 32, 32, Qt::red)));
+             s.d.BtOpenIcon->click();
+         },
+         CancelButton},
+        {"a picture of the logo's own name in the logo slot",
+         [](SettingsSetup& s) {
+             s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("other/logoA.jpg", PictureBytes("JPG", 50, 20)));
+             s.d.BtOpen1->click();
+         },
+         CancelButton},
+        {"the logo deleted, and a picture of its name in the splash slot",
+         [](SettingsSetup& s) {
+             s.dialogs.Box(ui::mrYes).OpenFile(true, s.Pic("other/logoA.jpg", PictureBytes("JPG", 50, 20)));
+             s.d.BtDelete1->click();
+             s.d.BtOpen2->click();
+         },
+         FramesCloseButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsSetup s;
+        const std::string logoA = PictureBytes("JPG", 40, 30);
+        s.PutTemp("logoA.jpg", logoA);
+        s.Open({"Logo=logoA.jpg"});
+        AddEntry(s.m, nullptr, ikMenuGroup, "G");
+
+        c.act(s);
+        ASSERT_EQ(s.dialogs.Pending(), 0u);
+        if (c.cancel == CancelButton) s.d.BitBtn2Click();
+        else s.d.reject();
+        EXPECT_EQ(s.List(), Strings{"Logo=logoA.jpg"});
+
+        const std::string doc = s.Docs() + "/doc.ztb";
+        s.dialogs.SaveFile(true, doc).Box(ui::mrOK);
+        s.m.TBSaveAsClick();
+        std::map<std::string, std::string> items = DocumentFiles(doc);
+        EXPECT_EQ(items["logoA.jpg"], logoA);
+        items.erase("logoA.jpg");
+        EXPECT_EQ(items, (std::map<std::string, std::string>{{"commands.dat", "Logo=logoA.jpg\r\n"}, {"menu.dat", "G\r\n"}}));
+    }
 }
 
 TEST(MakerSettings, APictureThatCannotBeReadLeavesTheSlotAsItWas)
@@ -937,7 +996,7 @@ TEST(MakerSettings, EachPickerStartsWithoutTheNameOfAnotherChoice)
     s.dialogs.SaveFile(false);
     s.m.TBSaveAsClick();
     EXPECT_EQ(Last(s.dialogs).value, "");
-    s.dialogs.Box(ui::mrNo).OpenFile(false);   // the cancelled Save As left changes: Open asks first
+    s.dialogs.OpenFile(false);   // the cancelled Save As left the document saved: Open asks nothing
     s.m.TBOpenClick();
     EXPECT_EQ(Last(s.dialogs).value, "");
 }
@@ -1007,17 +1066,27 @@ TEST(MakerSettings, SaveAsWritesTheSlotsFileAsItIsAndAsksBeforeReplacingAFile)
     s.d.BtSaveAs1->click();
     EXPECT_EQ(ReadFile(out), "an older file");
 
-    // The author's file is replaced only on Yes; No (as Escape answers) keeps it.
-    for (const int answer : {ui::mrNo, ui::mrYes}) {
-        s.dialogs.SaveFile(true, out).Box(answer);
+    // The author's file is replaced only on Yes; No (as Escape answers it) and Enter keep it,
+    // and the dialog comes back with its name.
+    for (const int answer : {int(ui::mrNo), 0, int(ui::mrYes)}) {
+        SCOPED_TRACE(answer);
+        const size_t before = s.dialogs.Asked().size();
+        s.dialogs.SaveFile(true, out);
+        if (answer) s.dialogs.Box(answer);
+        else s.dialogs.Enter();
+        if (answer != ui::mrYes) s.dialogs.SaveFile(false);
         s.d.BtSaveAs1->click();
         const auto& asked = s.dialogs.Asked();
-        ASSERT_GE(asked.size(), 2u);
-        EXPECT_EQ(asked[asked.size() - 2].value, "logo.jpg");
-        EXPECT_EQ(asked[asked.size() - 2].filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
-        EXPECT_EQ(asked.back().text, out + " already exists.\nDo you want to replace it?");
-        EXPECT_EQ(asked.back().buttons, ui::BoxButtons::YesNo);
-        EXPECT_EQ(asked.back().icon, ui::BoxIcon::Question);
+        ASSERT_EQ(asked.size(), before + (answer == ui::mrYes ? 2 : 3));
+        EXPECT_EQ(asked[before].value, "logo.jpg");
+        EXPECT_EQ(asked[before].filters.at(0).patterns, "*.jpg;*.jpeg;*.bmp");
+        EXPECT_EQ(asked[before + 1].text, out + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(asked[before + 1].buttons, ui::BoxButtons::YesNo);
+        EXPECT_EQ(asked[before + 1].icon, ui::BoxIcon::Question);
+        EXPECT_EQ(asked[before + 1].defaultButton, ui::mrNo);
+        if (answer != ui::mrYes) {
+            EXPECT_EQ(asked.back().value, out);
+        }
         EXPECT_EQ(ReadFile(out), answer == ui::mrYes ? logo : "an older file");   // still the JPEG, whatever the name says
     }
 }

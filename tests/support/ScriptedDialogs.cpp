@@ -34,6 +34,12 @@ ScriptedDialogs& ScriptedDialogs::Box(int result)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::Enter()
+{
+    script_.push_back({DialogKind::MessageBox, 0, false, "", {}, true});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::Input(bool ok, const std::string& value)
 {
     script_.push_back({DialogKind::InputQuery, 0, ok, value, {}});
@@ -79,7 +85,8 @@ bool ScriptedDialogs::Take(DialogKind kind, const AskedDialog& asked, Answer& ou
     return true;
 }
 
-int ScriptedDialogs::MessageBox(const std::string& text, const std::string& caption, ui::BoxIcon icon, ui::BoxButtons buttons)
+int ScriptedDialogs::MessageBox(const std::string& text, const std::string& caption, ui::BoxIcon icon, ui::BoxButtons buttons,
+                                int defaultButton)
 {
     AskedDialog a;
     a.kind = DialogKind::MessageBox;
@@ -87,9 +94,10 @@ int ScriptedDialogs::MessageBox(const std::string& text, const std::string& capt
     a.caption = caption;
     a.icon = icon;
     a.buttons = buttons;
+    a.defaultButton = ui::EnterButton(buttons, defaultButton);
     Answer ans;
     if (!Take(a.kind, a, ans)) return buttons == ui::BoxButtons::OK ? ui::mrOK : buttons == ui::BoxButtons::YesNo ? ui::mrNo : ui::mrCancel;
-    return ans.result;
+    return ans.enter ? a.defaultButton : ans.result;
 }
 
 bool ScriptedDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool masked)

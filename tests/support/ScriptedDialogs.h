@@ -20,6 +20,7 @@ struct AskedDialog {
     std::string caption;     // box caption, picker caption, form title
     ui::BoxIcon icon = ui::BoxIcon::None;
     ui::BoxButtons buttons = ui::BoxButtons::OK;
+    int defaultButton = 0;   // message box: the code of the button Enter presses
     bool masked = false;
     std::string value;       // input box or picker: the value or file name it was given
     std::vector<ui::FileFilter> filters;
@@ -35,6 +36,8 @@ public:
 
     // Scripted answers, consumed in order; each names the kind of box it answers.
     ScriptedDialogs& Box(int result);
+    // A message box answered by Enter: the code of its default button.
+    ScriptedDialogs& Enter();
     ScriptedDialogs& Input(bool ok, const std::string& value = "");
     ScriptedDialogs& OpenFile(bool ok, const std::string& fileName = "");
     ScriptedDialogs& SaveFile(bool ok, const std::string& fileName = "");
@@ -46,7 +49,8 @@ public:
     const std::vector<AskedDialog>& Asked() const { return asked_; }
     size_t Pending() const { return script_.size(); }
 
-    int MessageBox(const std::string& text, const std::string& caption, ui::BoxIcon icon, ui::BoxButtons buttons) override;
+    int MessageBox(const std::string& text, const std::string& caption, ui::BoxIcon icon, ui::BoxButtons buttons,
+                   int defaultButton = 0) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool masked) override;
     bool OpenFile(const std::string& caption, const std::vector<ui::FileFilter>& filters, const std::string& initialDir,
                   std::string& fileName) override;
@@ -62,6 +66,7 @@ private:
         bool ok = false;
         std::string value;
         std::function<int(QDialog&)> modal;
+        bool enter = false;   // a message box: answered with its default button
     };
     // The next answer when it is of the given kind; otherwise a test failure and nothing.
     bool Take(DialogKind kind, const AskedDialog& asked, Answer& out);

@@ -4,6 +4,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/PictureRules.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -30,6 +31,61 @@ void ErrorExit(j_common_ptr cinfo)
 }
 
 void OutputMessage(j_common_ptr) {}   // warnings are not printed
+
+// libjpeg takes a scan that goes against the progression before it (one that refines what no
+// scan has coded yet, or codes a coefficient again at a coarser position) with a warning, and
+// walks every block of its components all the same: a damaged picture, ended as a fatal
+// error ends it. Other warnings (bytes between markers, data that ends early) come with
+// pictures that load, and pass unprinted.
+void EmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_BOGUS_PROGRESSION) (*cinfo->err->error_exit)(cinfo);
+}
+
+// Ends the decode with the message code and its two numbers, as libjpeg's own errors end it.
+void Refuse(j_common_ptr cinfo, int code, int first, int second)
+{
+    cinfo->err->msg_code = code;
+    cinfo->err->msg_parm.i[0] = first;
+    cinfo->err->msg_parm.i[1] = second;
+    (*cinfo->err->error_exit)(cinfo);
+}
+
+constexpr int kTooManyScans = 1000;   // our own message code, after libjpeg's
+const char* const kOwnMessages[] = {"Scan %d is beyond the limit of %d scans"};
+
+// Follows the scans as libjpeg starts them: the progress monitor is called before every
+// piece of input is read, and a new scan number means a scan whose header has been read and
+// none of whose data has. A scan is refused past the limit, and when it adds nothing: when
+// it lowers no coefficient's bit position (libjpeg's coef_bits: -1 before a coefficient's
+// first scan, then the bit the last scan coded it down to) for its components. A repeated
+// first scan coded down to bit 0 draws no warning from libjpeg. A sequential picture codes a
+// component whole in one scan: a second scan of it adds nothing.
+struct ScanWatch {
+    jpeg_progress_mgr pub;
+    int scan = 0;
+    int bits[MAX_COMPONENTS][DCTSIZE2];   // as coef_bits stood after the scans before
+};
+
+void WatchScans(j_common_ptr common)
+{
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* watch = reinterpret_cast<ScanWatch*>(cinfo->progress);
+    if (cinfo->input_scan_number == watch->scan) return;
+    watch->scan = cinfo->input_scan_number;
+    if (watch->scan > kJpegMostScans) Refuse(common, kTooManyScans, watch->scan, kJpegMostScans);
+    bool adds = false;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+        const int c = cinfo->cur_comp_info[i]->component_index;
+        for (int k = 0; k < DCTSIZE2; ++k) {
+            const int now = cinfo->coef_bits ? cinfo->coef_bits[c][k] : 0;
+            int& before = watch->bits[c][k];
+            if (now >= 0 && (before < 0 || now < before)) adds = true;
+            before = now;
+        }
+    }
+    if (!adds) Refuse(common, JWRN_BOGUS_PROGRESSION, cinfo->cur_comp_info[0]->component_index, cinfo->Ss);
+}
 
 void InitErrors(ErrorManager& err)
 {
@@ -86,7 +142,13 @@ QImage DecodeJpeg(const uint8_t* data, size_t size)
     jpeg_decompress_struct cinfo {};
     ErrorManager err {};
     InitErrors(err);
+    err.pub.emit_message = EmitMessage;
+    err.pub.addon_message_table = kOwnMessages;
+    err.pub.first_addon_message = err.pub.last_addon_message = kTooManyScans;
     cinfo.err = &err.pub;
+    ScanWatch watch;
+    watch.pub.progress_monitor = WatchScans;
+    for (auto& component : watch.bits) std::fill(std::begin(component), std::end(component), -1);
     // Kept outside the jump so its value is defined after longjmp.
     QImage* volatile result = new QImage();
     if (setjmp(err.jump)) {
@@ -96,6 +158,7 @@ QImage DecodeJpeg(const uint8_t* data, size_t size)
         RaiseJpeg(err, code);
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &watch.pub;
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     // The declared size decides before the decoder or the image allocates anything for it.

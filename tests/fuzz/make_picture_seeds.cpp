@@ -1,10 +1,12 @@
 // Writes the seed corpus of the picture targets: JPEG with our libjpeg writer, BMP with the
 // bitmap class, ICO with Qt's icon writer, of each kind a picture whose header declares
 // more pixel data than its file holds, and a GIF under a bitmap's name (the readers refuse
-// them before allocating):
+// them before allocating), and a progressive JPEG that repeats its last scan (refused at the
+// first repeat):
 //   fuzz_make_picture_seeds <corpus folder>
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
+#include "tests/support/JpegWriter.h"
 #include "tests/support/PictureBytes.h"
 
 #include <QBuffer>
@@ -77,6 +79,30 @@ void PutDeclaringMore(const fs::path& corpus)
         zt_test::JpegDeclaring(std::string(jpeg.begin(), jpeg.end()), kDeclared, kDeclared));
 }
 
+// A progressive grey picture of one shade, 1408 x 1408 pixels, written by libjpeg in three
+// scans (the DC coefficients, then the AC ones to bit 1 and their refinement to bit 0), with
+// its last scan repeated until the file is 8000 bytes long, within the fuzz runs' longest
+// input: 30,976 blocks of a bit each in the first scan, and each of some 330 repeats of 12
+// bytes walks them all again.
+void PutRepeatedScan(const fs::path& corpus)
+{
+    constexpr int kSide = 1408;
+    static jpeg_scan_info script[3] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 1}, {1, {0}, 1, 63, 1, 0}};
+    const std::string row(kSide, char(128));
+    const std::string jpeg = zt_test::Compress(
+        kSide, kSide, 1, JCS_GRAYSCALE, 75,
+        [](jpeg_compress_struct& cinfo) {
+            cinfo.scan_info = script;
+            cinfo.num_scans = 3;
+        },
+        [&](int) { return reinterpret_cast<const uint8_t*>(row.data()); });
+    const zt_test::TJpegScan last = zt_test::JpegScans(jpeg).back();
+    const std::string repeat = jpeg.substr(last.At, last.End - last.At);
+    std::string file = jpeg.substr(0, last.End);
+    while (file.size() + repeat.size() + 2 <= 8000) file += repeat;
+    Put(corpus / "picture_jpeg/last-scan-repeated.jpg", file + jpeg.substr(last.End));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,5 +140,6 @@ int main(int argc, char** argv)
         Put(corpus / "picture_ico" / (std::string(name) + ".ico"), bytes.constData(), size_t(bytes.size()));
     }
     PutDeclaringMore(corpus);
+    PutRepeatedScan(corpus);
     return 0;
 }

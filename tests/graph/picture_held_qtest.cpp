@@ -1,10 +1,13 @@
 // Pictures whose header declares more pixel data than their file holds, and files of another
 // kind under a picture's name, are refused, as a damaged picture is, before anything is
-// allocated for them; real pictures of every kind the readers take (the flattest, best
-// compressed ones included) still load.
+// allocated for them; so are JPEGs whose scans add nothing, go against their progression or
+// run past the limit on scans, before the scan's data is read. Real pictures of every kind
+// the readers take (the flattest, best compressed ones and the longest progressions included)
+// still load.
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/Picture.h"
+#include "tests/support/JpegWriter.h"
 #include "tests/support/PictureBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -181,39 +184,8 @@ struct TJpegWay {
     bool arithmetic = false;
 };
 
-// A picture compressed by libjpeg from rows of samples in the colour space In: Setup sets what
-// differs from the defaults (at Quality), Row gives the samples of each row.
-std::string Compress(int width, int height, int components, J_COLOR_SPACE in, int quality,
-                     const std::function<void(jpeg_compress_struct&)>& setup, const std::function<const uint8_t*(int)>& row)
-{
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr err {};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = components;
-    cinfo.in_color_space = in;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    setup(cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW samples = const_cast<JSAMPROW>(row(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &samples, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
-}
-
-// A picture written by libjpeg the given way.
-std::string JpegOf(const QImage& image, const TJpegWay& way)
+// A picture written by libjpeg the given way, or by the script given.
+std::string JpegOf(const QImage& image, const TJpegWay& way, const std::vector<jpeg_scan_info>& script = {})
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     static jpeg_scan_info dcThenAc[2] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
@@ -228,6 +200,10 @@ std::string JpegOf(const QImage& image, const TJpegWay& way)
                 cinfo.scan_info = dcThenAc;
                 cinfo.num_scans = 2;
             }
+            if (!script.empty()) {
+                cinfo.scan_info = script.data();
+                cinfo.num_scans = int(script.size());
+            }
             cinfo.arith_code = way.arithmetic;
         },
         [&](int y) { return rgb.constScanLine(y); });
@@ -237,7 +213,7 @@ std::string JpegOf(const QImage& image, const TJpegWay& way)
 // or YCCK: inverted, with the Adobe marker libjpeg writes for them, or plain without it.
 const QRgb kInkSquares[3] = {qRgb(255, 0, 0), qRgb(128, 128, 128), qRgb(0, 96, 255)};
 
-std::string InkJpeg(J_COLOR_SPACE space, bool adobe)
+std::string InkJpeg(J_COLOR_SPACE space, bool adobe, bool progressive = false)
 {
     static const uint8_t inverted[3][4] = {{255, 0, 0, 255}, {255, 255, 255, 128}, {0, 96, 255, 255}};
     std::string rows;
@@ -249,9 +225,36 @@ std::string InkJpeg(J_COLOR_SPACE space, bool adobe)
         [&](jpeg_compress_struct& cinfo) {
             jpeg_set_colorspace(&cinfo, space);
             cinfo.write_Adobe_marker = adobe;
+            if (progressive) jpeg_simple_progression(&cinfo);
         },
         [&](int y) { return reinterpret_cast<const uint8_t*>(rows.data()) + y * 48 * 4; });
 }
+
+// A progression of three components in many scans, spectral selection and successive
+// approximation both, as libjpeg writes it: the DC coefficients of all three first at bit
+// dcBit and refined bit by bit, then the AC coefficients of each in bands (Y's in 4, Cb's and
+// Cr's in 3), each band first at bit 2 and refined bit by bit. 31 scans and dcBit more.
+std::vector<jpeg_scan_info> LongScript(int dcBit)
+{
+    std::vector<jpeg_scan_info> script;
+    for (int al = dcBit; al >= 0; --al) script.push_back({3, {0, 1, 2}, 0, 0, al == dcBit ? 0 : al + 1, al});
+    for (int c = 0; c < 3; ++c) {
+        const int bands = c == 0 ? 4 : 3;
+        for (int b = 0; b < bands; ++b)
+            for (int al = 2; al >= 0; --al)
+                script.push_back({1, {c}, 1 + 63 * b / bands, 63 * (b + 1) / bands, al == 2 ? 0 : al + 1, al});
+    }
+    return script;
+}
+
+// Each component in a sequential scan of its own.
+const std::vector<jpeg_scan_info> kScanPerComponent = {{1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+
+// A scan of jpeg, its bytes.
+std::string ScanOf(const std::string& jpeg, const TJpegScan& scan) { return jpeg.substr(scan.At, scan.End - scan.At); }
+
+// The JPEG jpeg with more bytes at `at`.
+std::string Inserted(const std::string& jpeg, size_t at, const std::string& more) { return jpeg.substr(0, at) + more + jpeg.substr(at); }
 
 // The largest difference of a colour channel.
 int Apart(QRgb a, QRgb b)
@@ -335,6 +338,15 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
         {"flat arithmetic.jpg", JpegOf(Flat(2048, 2048), {false, true, false, false, false, true}), 2048, 2048},
         {"cmyk.jpg", InkJpeg(JCS_CMYK, true), 48, 16},
         {"ycck.jpg", InkJpeg(JCS_YCCK, true), 48, 16},
+        {"cmyk progressive.jpg", InkJpeg(JCS_CMYK, true, true), 48, 16},
+        {"32 scans.jpg", JpegOf(Sample(320, 200), {}, LongScript(1)), 320, 200},
+        {"scans as an optimising encoder chooses them.jpg",
+         JpegOf(Sample(320, 200), {.subsampled = true},
+                {{1, {0}, 0, 0, 0, 0}, {2, {1, 2}, 0, 0, 0, 0}, {1, {0}, 1, 2, 0, 1}, {1, {0}, 3, 63, 0, 2},
+                 {1, {0}, 3, 63, 2, 1}, {1, {0}, 1, 63, 1, 0}, {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0}}),
+         320, 200},
+        {"a sequential scan per component.jpg", JpegOf(Sample(320, 200), {.subsampled = true}, kScanPerComponent),
+         320, 200},
         {"cmyk without adobe marker.jpg", InkJpeg(JCS_CMYK, false), 48, 16},
     };
     for (const Case& c : cases) {
@@ -350,6 +362,8 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
     EXPECT_LT(zt_test::ReadFile(dir / "black png.ico").size(), 22u + 4002000u / 1000u);
     EXPECT_LT(zt_test::ReadFile(dir / "flat optimized.jpg").size(), 4096u + 400u);
     EXPECT_LT(zt_test::ReadFile(dir / "flat dc then ac.jpg").size(), 2048u + 400u);
+    EXPECT_EQ(JpegScans(zt_test::ReadFile(dir / "cmyk progressive.jpg")).size(), 18u);   // libjpeg's script for four
+    EXPECT_EQ(JpegScans(zt_test::ReadFile(dir / "32 scans.jpg")).size(), 32u);   // the limit
     TBitmap bitmap;
     bitmap.LoadFromFile(dir / "flat rle8.bmp");
     EXPECT_EQ(bitmap.Image().pixel(599, 39), qRgb(0, 0x7F, 0));
@@ -357,7 +371,7 @@ TEST(PicturesHeld, RealPicturesOfEveryKindLoad)
     // Inks show in the colours they make; with an Adobe marker, as Qt's own reader (where it
     // is installed) shows them.
     const bool qtReadsJpeg = QImageReader::supportedImageFormats().contains("jpeg");
-    for (const char* file : {"cmyk.jpg", "ycck.jpg", "cmyk without adobe marker.jpg"}) {
+    for (const char* file : {"cmyk.jpg", "ycck.jpg", "cmyk progressive.jpg", "cmyk without adobe marker.jpg"}) {
         SCOPED_TRACE(file);
         TPicture picture;
         picture.LoadFromFile(dir / file);
@@ -422,6 +436,61 @@ TEST(PicturesHeld, FilesOfAnotherKindAreRefusedAsDamagedBeforeAnythingIsAllocate
         {"gif.bmp", gif, "Bitmap image is not valid"},   {"png.bmp", png, "Bitmap image is not valid"},
         {"jpeg.bmp", jpeg, "Bitmap image is not valid"}, {"gif.ico", gif, "Icon image is not valid"},
         {"png.ico", png, "Icon image is not valid"},     {"jpeg.ico", jpeg, "Icon image is not valid"},
+        // An empty file, read into no buffer at all, starts as no kind.
+        {"empty.bmp", "", "Bitmap image is not valid"},  {"empty.ico", "", "Icon image is not valid"},
     };
     for (const TRefusal& c : cases) ExpectRefusedBeforeAllocating(dir, c);
+}
+
+TEST(PicturesHeld, ScansThatAddNothingOrGoAgainstTheProgressionAreRefusedAsDamaged)
+{
+    // libjpeg walks every block of a scan's components again for each scan, data or none (an
+    // arithmetic-coded scan needs none): unchecked, each of these files could repeat its scan
+    // without end. libjpeg warns of the Huffman refinement repeated and of the refinement
+    // before its first scan; it takes a repeated first scan coded to bit 0, and a sequential
+    // scan repeated, without a word.
+    zt_test::TempDir dir;
+    const QImage sample = Sample(64, 48);
+    const std::string progressive = JpegOf(sample, {.progressive = true});
+    const std::string dcThenAc = JpegOf(sample, {.grey = true, .dcThenAc = true});
+    const std::string arithmetic = JpegOf(sample, {.progressive = true, .arithmetic = true});
+    const std::string sequential = JpegOf(sample, {.subsampled = true}, kScanPerComponent);
+    const TJpegScan last = JpegScans(progressive).back();
+    const TJpegScan ac = JpegScans(dcThenAc).back();
+    ASSERT_EQ(JpegScans(progressive).size(), 10u);
+    ASSERT_EQ(JpegScans(sequential).size(), 3u);
+    std::string noData;   // a first scan of Y's AC coefficients, three times
+    for (int i = 0; i < 3; ++i) noData += JpegScanHeader({1}, 1, 63, 0, 0);
+
+    const std::string inconsistent = "JPEG error #115: Inconsistent progression sequence for component 0 coefficient ";
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"huffman refinement repeated.jpg", Inserted(progressive, last.End, ScanOf(progressive, last)), inconsistent + "1"},
+        {"first scan repeated.jpg", Inserted(dcThenAc, ac.End, ScanOf(dcThenAc, ac)), inconsistent + "1"},
+        {"arithmetic scans repeated.jpg", Inserted(arithmetic, JpegScans(arithmetic).back().End, noData), inconsistent + "1"},
+        {"refinement before its first scan.jpg",
+         arithmetic.substr(0, JpegScans(arithmetic).front().End) + JpegScanHeader({1}, 1, 63, 1, 0) + "\xFF\xD9",
+         inconsistent + "1"},
+        {"sequential scan repeated.jpg",
+         Inserted(sequential, JpegScans(sequential).back().End, ScanOf(sequential, JpegScans(sequential).front())),
+         inconsistent + "0"},
+        {"33 scans.jpg", JpegOf(sample, {}, LongScript(2)), "JPEG error #1000: Scan 33 is beyond the limit of 32 scans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.Write(c.file, c.bytes);
+        TPicture picture;
+        picture.SetImage(Sample(3, 2));
+        try {
+            picture.LoadFromFile(dir / c.file);
+            ADD_FAILURE() << "loaded as " << picture.Width() << " x " << picture.Height();
+        } catch (const EJPEG& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+        EXPECT_TRUE(picture.Image() == Sample(3, 2));   // the old picture stays
+    }
 }

@@ -1,9 +1,12 @@
-// Picture files written byte by byte, for the tests and seeds of the picture readers: the
-// numbers of their headers, and the pictures whose headers declare more than their files hold.
+// Picture files written byte by byte, for the tests, seeds and benchmarks of the picture
+// readers: the numbers of their headers, the pictures whose headers declare more than their
+// files hold, and the scans of JPEGs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace zt_test {
 
@@ -67,6 +70,50 @@ inline std::string JpegDeclaring(std::string jpeg, uint32_t width, uint32_t heig
     PutBig16(jpeg, sof + 5, height);
     PutBig16(jpeg, sof + 7, width);
     return jpeg;
+}
+
+// A scan of a JPEG: from its header (the SOS marker 0xFFDA) to the end of its entropy-coded
+// data, the next marker that is neither a restart marker nor a stuffed 0xFF00.
+struct TJpegScan {
+    size_t At = 0;
+    size_t End = 0;
+};
+
+// The scans of the JPEG jpeg, in order; the marker segments between them are skipped by
+// their lengths.
+inline std::vector<TJpegScan> JpegScans(const std::string& jpeg)
+{
+    const auto byte = [&](size_t i) { return uint8_t(jpeg[i]); };
+    std::vector<TJpegScan> scans;
+    size_t i = 2;   // after SOI
+    while (i + 4 <= jpeg.size() && byte(i) == 0xFF && byte(i + 1) != 0xD9) {
+        const size_t segment = 2 + (size_t(byte(i + 2)) << 8 | byte(i + 3));
+        if (byte(i + 1) != 0xDA) {
+            i += segment;
+            continue;
+        }
+        size_t end = i + segment;
+        while (end + 1 < jpeg.size()
+               && !(byte(end) == 0xFF && byte(end + 1) != 0 && (byte(end + 1) < 0xD0 || byte(end + 1) > 0xD7)))
+            end += byte(end) == 0xFF ? 2 : 1;
+        scans.push_back({i, end});
+        i = end;
+    }
+    return scans;
+}
+
+// The header of a scan of the components with the given identifiers (as the frame gives
+// them: libjpeg numbers YCbCr's and grey's from 1), its spectral band Ss..Se and its
+// successive approximation Ah, Al; table 0 for every component. Followed by no data, it is a
+// whole arithmetic-coded scan: the decoder reads zeros where the data should be.
+inline std::string JpegScanHeader(std::initializer_list<int> ids, int ss, int se, int ah, int al)
+{
+    std::string s = "\xFF\xDA";
+    s += char(0);
+    s += char(6 + 2 * ids.size());
+    s += char(ids.size());
+    for (int id : ids) s += std::string{char(id), '\0'};
+    return s + char(ss) + char(se) + char(ah << 4 | al);
 }
 
 // The 35-byte GIF that declares width x height pixels (its screen and its one image), with
